@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cfenv>
 #include <cmath>
@@ -9,12 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <sstream>
 #include <string>
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
@@ -114,26 +116,96 @@ TEST(AmountFormat, TextDoesNotDependOnWhatWasFormattedBefore) {
 // ---- The floating-point environment ----
 
 // What a call could leave changed: the rounding direction, the raised exception flags, and the
-// control registers, which also hold the exception masks and, on x86, the x87 precision. On x86
-// these are read directly: the environment image there also holds the address of the last x87
-// instruction, which says nothing about the settings.
+// registers of the floating-point unit as far as they hold settings (exception masks, and for
+// example the x87 precision or ARM's flush-to-zero) and sticky exception flags. The registers
+// are read directly, without the bits that say nothing about the settings and that any
+// floating-point instruction may change: the address of the last x87 instruction in x86's
+// environment image, the condition flags of the last comparison in 32-bit ARM's FPSCR, the
+// class and rounding of the last result in POWER's FPSCR, the code of the last trap in IBM Z's
+// FPC. Where the unit is none of these, the whole environment image is compared.
+#if defined(__x86_64__) || defined(__i386__)
+#if defined(__SSE__)
+// MXCSR, SSE's control and status register, exists only where the program may use SSE: not on
+// the 32-bit x86 baseline, whose arithmetic is the x87's alone.
+constexpr const char* kRegisterNames[] = {"x87 control", "MXCSR"};
+#else
+constexpr const char* kRegisterNames[] = {"x87 control"};
+#endif
+#elif defined(__aarch64__)
+constexpr const char* kRegisterNames[] = {"FPCR", "FPSR"};
+#elif defined(__arm__) && defined(__ARM_FP)
+constexpr const char* kRegisterNames[] = {"FPSCR"};
+#elif defined(__powerpc__) || defined(__powerpc64__)
+constexpr const char* kRegisterNames[] = {"FPSCR"};
+#elif defined(__s390x__)
+constexpr const char* kRegisterNames[] = {"FPC"};
+#else
+#define POKERHILFE_COMPARE_WHOLE_ENVIRONMENT
+#endif
+
+#if !defined(POKERHILFE_COMPARE_WHOLE_ENVIRONMENT)
+using UnitRegisters = std::array<std::uint64_t, std::size(kRegisterNames)>;
+
+UnitRegisters readUnitRegisters() {
+  UnitRegisters registers{};
+#if defined(__x86_64__) || defined(__i386__)
+  std::uint16_t x87Control = 0;
+  asm volatile("fnstcw %0" : "=m"(x87Control));
+  registers[0] = x87Control;
+#if defined(__SSE__)
+  // Without the denormal-operand flag, which standard <cfenv> does not name: the standard
+  // library's conversion raises it for a subnormal amount, and it is no setting of the unit.
+  constexpr unsigned int kDenormalOperandFlag = 0x2;
+  registers[1] = _mm_getcsr() & ~kDenormalOperandFlag;
+#endif
+#elif defined(__aarch64__)
+  // The condition flags of a comparison are in PSTATE here, not in these two.
+  asm volatile("mrs %0, fpcr" : "=r"(registers[0]));
+  asm volatile("mrs %0, fpsr" : "=r"(registers[1]));
+#elif defined(__arm__)
+  std::uint32_t fpscr = 0;
+  asm volatile("vmrs %0, fpscr" : "=r"(fpscr));
+  constexpr std::uint32_t kComparisonFlags = 0xF000'0000;  // N, Z, C, V
+  registers[0] = fpscr & ~kComparisonFlags;
+#elif defined(__powerpc__) || defined(__powerpc64__)
+  double image = 0;
+  asm volatile("mffs %0" : "=f"(image));
+  constexpr std::uint64_t kLastResultBits = 0x7'F000;  // FR, FI, and the result class FPRF
+  registers[0] = std::bit_cast<std::uint64_t>(image) & ~kLastResultBits;
+#elif defined(__s390x__)
+  std::uint32_t fpc = 0;
+  asm volatile("efpc %0" : "=d"(fpc));
+  constexpr std::uint32_t kDataExceptionCode = 0x0000'FF00;
+  registers[0] = fpc & ~kDataExceptionCode;
+#endif
+  return registers;
+}
+#endif
+
+// The exception flags that <cfenv> tells. MinGW-w64's FE_ALL_EXCEPT holds x86's
+// denormal-operand flag too (FE_DENORMAL), which is left out for the reason given for MXCSR
+// above: the standard library's conversion raises it for a subnormal amount.
+#if defined(FE_DENORMAL)
+constexpr int kComparedFlags = FE_ALL_EXCEPT & ~FE_DENORMAL;
+#else
+constexpr int kComparedFlags = FE_ALL_EXCEPT;
+#endif
+
 struct FloatingPointState {
   int rounding = 0;
   int raisedFlags = 0;
-#if defined(__x86_64__) || defined(__i386__)
-  std::uint16_t x87Control = 0;
-  unsigned int sseControlAndStatus = 0;
-#else
+#if defined(POKERHILFE_COMPARE_WHOLE_ENVIRONMENT)
   std::fenv_t environment{};
+#else
+  UnitRegisters registers{};
 #endif
 
   bool operator==(const FloatingPointState& other) const {
-#if defined(__x86_64__) || defined(__i386__)
-    const bool sameRegisters =
-        x87Control == other.x87Control && sseControlAndStatus == other.sseControlAndStatus;
-#else
+#if defined(POKERHILFE_COMPARE_WHOLE_ENVIRONMENT)
     const bool sameRegisters =
         std::memcmp(&environment, &other.environment, sizeof environment) == 0;
+#else
+    const bool sameRegisters = registers == other.registers;
 #endif
     return rounding == other.rounding && raisedFlags == other.raisedFlags && sameRegisters;
   }
@@ -142,23 +214,21 @@ struct FloatingPointState {
 FloatingPointState currentState() {
   FloatingPointState state;
   state.rounding = std::fegetround();
-  state.raisedFlags = std::fetestexcept(FE_ALL_EXCEPT);
-#if defined(__x86_64__) || defined(__i386__)
-  asm volatile("fnstcw %0" : "=m"(state.x87Control));
-  // Without the denormal-operand flag, which <cfenv> does not know: the standard library's
-  // conversion raises it for a subnormal amount, and it is no setting of the unit.
-  constexpr unsigned int kDenormalOperandFlag = 0x2;
-  state.sseControlAndStatus = _mm_getcsr() & ~kDenormalOperandFlag;
-#else
+  state.raisedFlags = std::fetestexcept(kComparedFlags);
+#if defined(POKERHILFE_COMPARE_WHOLE_ENVIRONMENT)
   std::fegetenv(&state.environment);
+#else
+  state.registers = readUnitRegisters();
 #endif
   return state;
 }
 
 std::ostream& operator<<(std::ostream& out, const FloatingPointState& state) {
   out << "rounding " << state.rounding << ", flags 0x" << std::hex << state.raisedFlags;
-#if defined(__x86_64__) || defined(__i386__)
-  out << ", x87 control 0x" << state.x87Control << ", MXCSR 0x" << state.sseControlAndStatus;
+#if !defined(POKERHILFE_COMPARE_WHOLE_ENVIRONMENT)
+  for (std::size_t index = 0; index < state.registers.size(); ++index) {
+    out << ", " << kRegisterNames[index] << " 0x" << state.registers[index];
+  }
 #endif
   return out << std::dec;
 }
