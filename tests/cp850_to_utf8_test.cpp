@@ -7,6 +7,9 @@
 
 #if defined(__GLIBC__)
 #include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace pokerhilfe {
@@ -58,7 +61,14 @@ std::string iconvUtf8OfCp850(iconv_t converter, unsigned char byte) {
 
 TEST(Cp850ToUtf8, AgreesWithTheCLibraryForEveryByte) {
   const iconv_t converter = iconv_open("UTF-8", "CP850");
-  ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1)) << "the C library has no CP850";
+  if (converter == reinterpret_cast<iconv_t>(-1) && errno == EINVAL) {
+    // glibc loads its code page tables at run time, as gconv modules of its own version and
+    // processor. A statically linked program run on another system (a cross build under
+    // qemu-user) finds none of them; that says nothing about the program's own table.
+    GTEST_SKIP() << "the C library has no converter from CP850 here: its gconv modules are "
+                    "missing (as for a static cross build under an emulator)";
+  }
+  ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1)) << std::strerror(errno);
   for (int byte = 0; byte < 256; ++byte) {
     SCOPED_TRACE(::testing::Message() << "byte 0x" << std::hex << byte);
     EXPECT_EQ(utf8OfCp850(static_cast<unsigned char>(byte)),
