@@ -13,20 +13,64 @@ MINGW_CXX ?= x86_64-w64-mingw32-g++-posix
 WINE ?= $(firstword $(wildcard /usr/lib/wine/wine64) $(shell command -v wine64 2>/dev/null))
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test test-native test-sanitize test-fuzz test-windows bench fuzz clean
+# The other Linux targets, each built with Debian's cross compiler and tested under qemu-user:
+# 32-bit x86 (x87 arithmetic), 64-bit ARM, 32-bit ARM, IBM Z (big-endian), POWER (long double
+# is double-double). Per target: its compiler, its qemu-user program and the Debian package with
+# the compiler.
+CROSS_TARGETS := i686 aarch64 armhf s390x ppc64el
+i686_CXX := i686-linux-gnu-g++
+i686_QEMU := qemu-i386
+i686_PACKAGE := crossbuild-essential-i386
+aarch64_CXX := aarch64-linux-gnu-g++
+aarch64_QEMU := qemu-aarch64
+aarch64_PACKAGE := crossbuild-essential-arm64
+armhf_CXX := arm-linux-gnueabihf-g++
+armhf_QEMU := qemu-arm
+armhf_PACKAGE := crossbuild-essential-armhf
+s390x_CXX := s390x-linux-gnu-g++
+s390x_QEMU := qemu-s390x
+s390x_PACKAGE := crossbuild-essential-s390x
+ppc64el_CXX := powerpc64le-linux-gnu-g++
+ppc64el_QEMU := qemu-ppc64le
+ppc64el_PACKAGE := crossbuild-essential-ppc64el
+
+# GoogleTest's sources, which every build but the native ones compiles (package googletest).
+GTEST_SOURCE_DIR ?= /usr/src/googletest
+
+# Shell code that ends a recipe whose tools are missing, with the reason held in $$reason:
+# skipped with a message on a developer's machine, a failure in CI, which installs every tool.
+skip_or_fail = if [ -n "$$CI" ]; then echo "$(1) tests FAILED: $$reason" >&2; exit 1; fi; \
+  echo; echo "*** $(1) tests SKIPPED: $$reason. ***"; echo; exit 0
+
+.PHONY: run test test-native test-libcxx test-sanitize test-fuzz test-windows bench fuzz clean \
+  $(CROSS_TARGETS:%=test-%)
 
 run:
 	@$(CMAKE) -S . -B $(BUILD_DIR)/release -DCMAKE_BUILD_TYPE=Release -DPOKERHILFE_BUILD_TESTS=OFF >/dev/null
 	@$(CMAKE) --build $(BUILD_DIR)/release --target pokerhilfe --parallel $(JOBS) >/dev/null
 	@./$(BUILD_DIR)/release/pokerhilfe
 
-test: test-native test-sanitize test-fuzz test-windows
+test: test-native test-libcxx test-sanitize test-fuzz test-windows $(CROSS_TARGETS:%=test-%)
 
 # Unit, system and terminal tests of the program as built for this machine.
 test-native:
 	$(CMAKE) -S . -B $(BUILD_DIR)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	$(CMAKE) --build $(BUILD_DIR)/native --parallel $(JOBS)
 	cd $(BUILD_DIR)/native && $(CTEST) --output-on-failure --parallel $(JOBS)
+
+# The same suite built with Clang on libc++, LLVM's C++ library, as on macOS.
+test-libcxx:
+	@if ! echo '#include <version>' | clang++ -stdlib=libc++ -x c++ -E - >/dev/null 2>&1 || \
+	    [ ! -d $(GTEST_SOURCE_DIR) ]; then \
+	  reason="they need clang++ with libc++ (packages clang, libc++-14-dev, libc++abi-14-dev)"; \
+	  reason="$$reason and GoogleTest's sources (package googletest)"; \
+	  $(call skip_or_fail,libc++); \
+	fi; \
+	set -e; \
+	$(CMAKE) -S . -B $(BUILD_DIR)/libcxx -DCMAKE_TOOLCHAIN_FILE=cmake/clang-libcxx.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOKERHILFE_GTEST_SOURCE_DIR=$(GTEST_SOURCE_DIR); \
+	$(CMAKE) --build $(BUILD_DIR)/libcxx --parallel $(JOBS); \
+	cd $(BUILD_DIR)/libcxx && $(CTEST) --output-on-failure --parallel $(JOBS)
 
 # The same suite with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
@@ -55,6 +99,22 @@ test-windows:
 	  -DCMAKE_BUILD_TYPE=Release -DPOKERHILFE_WINE=$(WINE); \
 	$(CMAKE) --build $(BUILD_DIR)/windows --parallel $(JOBS); \
 	cd $(BUILD_DIR)/windows && $(CTEST) --output-on-failure --parallel $(JOBS)
+
+# Unit and system tests of the program cross-built for each other Linux target and run under
+# qemu-user (cmake/linux-<target>.cmake). The terminal tests and the reference tests, which
+# compare with this machine's own arithmetic and C library, run in the native legs only.
+$(CROSS_TARGETS:%=test-%): test-%:
+	@if ! command -v $($*_CXX) >/dev/null 2>&1 || ! command -v $($*_QEMU) >/dev/null 2>&1 || \
+	    [ ! -d $(GTEST_SOURCE_DIR) ]; then \
+	  reason="they need $($*_CXX) (package $($*_PACKAGE)), $($*_QEMU) (package qemu-user)"; \
+	  reason="$$reason and GoogleTest's sources (package googletest)"; \
+	  $(call skip_or_fail,$*); \
+	fi; \
+	set -e; \
+	$(CMAKE) -S . -B $(BUILD_DIR)/$* -DCMAKE_TOOLCHAIN_FILE=cmake/linux-$*.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOKERHILFE_GTEST_SOURCE_DIR=$(GTEST_SOURCE_DIR); \
+	$(CMAKE) --build $(BUILD_DIR)/$* --parallel $(JOBS); \
+	cd $(BUILD_DIR)/$* && $(CTEST) --output-on-failure --parallel $(JOBS)
 
 bench:
 	bench/run_all.sh $(BUILD_DIR)/bench
