@@ -9,7 +9,17 @@ import subprocess
 import tempfile
 import time
 
-from session import ProgramTestCase, encode, hang_guard, main, run, start, wrapped, MENU
+from session import (
+    MENU,
+    ProgramTestCase,
+    encode,
+    hang_guard,
+    main,
+    run,
+    sees_the_programs_system_calls,
+    start,
+    starts_slowly,
+)
 
 # A session that visits every screen, rejects a few lines, and uses every kind of line end.
 LONG_SESSION = (
@@ -34,9 +44,9 @@ class EndOfInputAnywhereTest(ProgramTestCase):
     @classmethod
     def setUpClass(cls):
         cls.whole = run(LONG_SESSION)
-        # Under a wrapper every run costs a start of the wrapper: every seventh cut, and every
-        # line end, stand in for all of them there.
-        cls.step = 7 if wrapped() else 1
+        # Under Wine every run costs a start of Wine: every seventh cut, and every line end,
+        # stand in for all of them there.
+        cls.step = 7 if starts_slowly() else 1
 
     def test_the_whole_session_ends_cleanly(self):
         self.assertEndsCleanly(self.whole)
@@ -107,7 +117,7 @@ class GigabyteLineTest(ProgramTestCase):
     short run leaves it. (How its time grows with the size is measured by the benchmarks.)"""
 
     def setUp(self):
-        if wrapped():
+        if not sees_the_programs_system_calls():
             self.skipTest("the memory measured would be the wrapper's, not the program's")
         if not os.path.exists(f"/proc/{os.getpid()}/status"):
             self.skipTest("the peak memory of a process is read from Linux's /proc")

@@ -6,8 +6,9 @@ menu leaves in one write. On a character device (/dev/null here) every byte leav
 line feed as the two bytes CR LF in one write. A write that fails silences the output for good,
 without a message; the program reads its input to the end and ends with status 0.
 
-The write calls are watched with strace, which sees only a program that runs natively; under a
-wrapper such as Wine those tests are skipped.
+The write calls are watched with strace, which sees them where the program runs natively or
+under a user-mode emulator (qemu-user makes each write of the program itself); under Wine, whose
+libraries come between, those tests are skipped.
 """
 
 import os
@@ -31,9 +32,9 @@ from session import (
     hang_guard,
     main,
     run,
+    sees_the_programs_system_calls,
     start,
     wait_for_size,
-    wrapped,
 )
 
 # A long session that passes every screen many times, so that the program writes a lot.
@@ -207,7 +208,7 @@ class WriteCallTest(ProgramTestCase):
     @classmethod
     def setUpClass(cls):
         cls.cannot_trace = None
-        if wrapped():
+        if not sees_the_programs_system_calls():
             cls.cannot_trace = ("strace would see the wrapper's writes, not the program's; "
                                 "write calls are checked on the native build only")
         elif shutil.which("strace") is None:

@@ -5,6 +5,10 @@ Every test script takes
     --program PATH   the built pokerhilfe
     --wrapper CMD    an optional command prefix that runs it, for example Wine for the Windows
                      build; empty runs the program directly.
+    --user-mode-emulator
+                     the wrapper is a user-mode emulator such as qemu-user, which runs a
+                     program built for another processor on this kernel (the Linux cross
+                     builds), not a layer with processes of its own like Wine.
 Every other argument goes to unittest.
 """
 
@@ -27,6 +31,7 @@ from program_texts import *  # noqa: E402,F401,F403  (re-exported for the test s
 class Config:
     program = None
     wrapper = []
+    user_mode_emulator = False
 
 
 def command():
@@ -37,6 +42,20 @@ def command():
 def wrapped():
     """Whether the program runs under a wrapper such as Wine, not as a process of its own."""
     return bool(Config.wrapper)
+
+
+def sees_the_programs_system_calls():
+    """Whether a tracer and /proc see the program's own system calls and memory: natively, and
+    under a user-mode emulator, which makes each system call of the program itself, in one
+    process with it (its own memory comes on top, and does not grow with the input). Not under
+    Wine, whose libraries and server come between."""
+    return not wrapped() or Config.user_mode_emulator
+
+
+def starts_slowly():
+    """Whether every start of the program costs the start of a heavy wrapper: about a second for
+    Wine, against a few milliseconds for the program alone or under qemu-user."""
+    return wrapped() and not Config.user_mode_emulator
 
 
 def hang_guard():
@@ -142,8 +161,8 @@ def keep_wrapper_running():
     the tests are done, and returns a function that ends it. Wine's server stops a few seconds
     after its last program has ended, and a program that starts at that moment can lose its
     connection to it ("wine client error"); the waiting instance keeps the server up for the
-    whole run."""
-    if not wrapped():
+    whole run. A user-mode emulator has no server to keep."""
+    if not wrapped() or Config.user_mode_emulator:
         return lambda: None
     keeper = start(stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
@@ -163,9 +182,11 @@ def main():
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--program", required=True)
     parser.add_argument("--wrapper", default="")
+    parser.add_argument("--user-mode-emulator", action="store_true")
     arguments, rest = parser.parse_known_args()
     Config.program = arguments.program
     Config.wrapper = shlex.split(arguments.wrapper)
+    Config.user_mode_emulator = arguments.user_mode_emulator
     stop_keeper = keep_wrapper_running()
     try:
         outcome = unittest.main(argv=[sys.argv[0]] + rest, exit=False)
