@@ -237,7 +237,8 @@ TEST_P(ClearingAndStandardOutput, ClearingWritesAndFlushesNothing) {
   ScriptedInput input;
   RecordingOutput output(characterDevice);
   VirtualScreen device(80, 25, 0x1F);
-  Console console(input, output, device);
+  ConsoleBufferScreen screen(device);
+  Console console(input, output, screen);
   console.openConsoleScreen();
   console.writeText("Auswahl: ");
   const std::string bytesBefore = output.bytes();
@@ -263,7 +264,8 @@ TEST(OpenConsoleScreen, WritesNothingToStandardOutput) {
   ScriptedInput input;
   RecordingOutput output(/*characterDevice=*/true);
   VirtualScreen device(80, 25, 0x07);
-  Console console(input, output, device);
+  ConsoleBufferScreen screen(device);
+  Console console(input, output, screen);
 
   console.openConsoleScreen();
 
