@@ -65,10 +65,10 @@ InputResult Console::readAmount(double& amount) {
 }
 
 InputResult Console::waitForEnter() {
-  for (const bool endIsFailure : {false, true}) {
-    if (!startInput()) return InputResult::Ended;
-    input_.takeByte(endIsFailure);
-  }
+  if (!startInput()) return InputResult::Ended;
+  input_.takeLeftoverByte();
+  if (!startInput()) return InputResult::Ended;
+  input_.takeEnterByte();
   return input_.hasEnded() ? InputResult::Ended : InputResult::Delivered;
 }
 

@@ -8,7 +8,7 @@ constexpr char kBlank = ' ';
 constexpr std::uint16_t kAttributeBits = 0xFF;
 }  // namespace
 
-ConsoleScreen openConsoleScreen(ConsoleBuffer& buffer) {
+ConsoleScreen recordConsoleScreen(ConsoleBuffer& buffer) {
   ConsoleScreen screen;
   screen.output = buffer.openActiveScreenBuffer();
   ScreenBufferInfo info;
@@ -22,7 +22,7 @@ ConsoleScreen openConsoleScreen(ConsoleBuffer& buffer) {
 
 // The results of the console calls are not looked at: a console that changed size since the
 // start cuts the filling off at its own end, and there is nothing better to do when it fails.
-void clearScreen(ConsoleBuffer& buffer, const ConsoleScreen& screen) {
+void blankConsoleScreen(ConsoleBuffer& buffer, const ConsoleScreen& screen) {
   if (screen.width != 0 && screen.height != 0) {
     const std::uint32_t cells = std::uint32_t{screen.width} * screen.height;
     buffer.fillWithCharacter(screen.output, kBlank, cells, kTopLeft);

@@ -58,19 +58,19 @@ struct ConsoleScreen {
 
 // Opens the console's screen buffer and records its size and text attribute. Writes nothing and
 // changes no console setting.
-ConsoleScreen openConsoleScreen(ConsoleBuffer& buffer);
+ConsoleScreen recordConsoleScreen(ConsoleBuffer& buffer);
 
 // Blanks the recorded area with the recorded attribute and puts the cursor in the top-left cell.
 // Without a console nothing happens, and nothing is reported.
-void clearScreen(ConsoleBuffer& buffer, const ConsoleScreen& screen);
+void blankConsoleScreen(ConsoleBuffer& buffer, const ConsoleScreen& screen);
 
 // The console's screen as the program uses it, on a console screen buffer.
 class ConsoleBufferScreen final : public ScreenDevice {
  public:
   explicit ConsoleBufferScreen(ConsoleBuffer& buffer) : buffer_(buffer) {}
 
-  void open() override { screen_ = openConsoleScreen(buffer_); }
-  void clear() override { clearScreen(buffer_, screen_); }
+  void open() override { screen_ = recordConsoleScreen(buffer_); }
+  void clear() override { blankConsoleScreen(buffer_, screen_); }
 
  private:
   ConsoleBuffer& buffer_;

@@ -148,10 +148,17 @@ void InputStream::readAmount(double& amount) {
   amount = anyDigit ? number.value() : 0.0;
 }
 
-void InputStream::takeByte(bool endIsFailure) {
+void InputStream::takeLeftoverByte() {
   if (peek() == kEnd) {
     ended_ = true;
-    if (endIsFailure) failed_ = true;
+    return;
+  }
+  take();
+}
+
+void InputStream::takeEnterByte() {
+  if (peek() == kEnd) {
+    ended_ = failed_ = true;
     return;
   }
   take();

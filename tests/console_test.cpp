@@ -15,10 +15,10 @@
 namespace pokerhilfe {
 namespace {
 
-using testing::RecordingOutput;
-using testing::ScriptedInput;
-using testing::VirtualConsole;
-using testing::VirtualScreen;
+using virtual_system::RecordingOutput;
+using virtual_system::ScriptedInput;
+using virtual_system::VirtualConsole;
+using virtual_system::VirtualScreen;
 
 const char* nameOf(InputResult result) {
   switch (result) {
@@ -121,7 +121,7 @@ struct NotingConsole {
 TEST(ConsoleOutput, FinishHandsOverWhatIsPendingThenTellsTheSystem) {
   for (const bool characterDevice : {false, true}) {
     SCOPED_TRACE(characterDevice ? "unbuffered" : "buffered");
-    testing::VirtualConsole terminal({}, characterDevice);
+    virtual_system::VirtualConsole terminal({}, characterDevice);
     terminal.console.writeText("Auswahl: ");
 
     terminal.console.finishOutput();

@@ -448,7 +448,7 @@ class AmountConversion : public ::testing::Test {
 
   void check(Random& random, const std::string& text, bool shouldFail) {
     const std::string follower = kFollowers[random.below(std::size(kFollowers))];
-    testing::ScriptedInput input(chunksOf(random, text + follower));
+    virtual_system::ScriptedInput input(chunksOf(random, text + follower));
     InputStream stream(input);
     double read = 0.0;
     stream.readAmount(read);
@@ -460,9 +460,9 @@ class AmountConversion : public ::testing::Test {
     ASSERT_EQ(stream.hasFailed(), shouldFail) << text;
     ASSERT_EQ(stream.hasEnded(), follower.empty()) << text;
     if (!follower.empty()) {
-      stream.takeByte(false);
+      stream.takeLeftoverByte();
       ASSERT_FALSE(stream.hasEnded()) << text;
-      stream.takeByte(false);
+      stream.takeLeftoverByte();
       ASSERT_TRUE(stream.hasEnded()) << text;
     }
   }

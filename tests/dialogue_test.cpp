@@ -15,8 +15,8 @@
 namespace pokerhilfe {
 namespace {
 
-using pokerhilfe::testing::ScriptedInput;
-using pokerhilfe::testing::VirtualScreen;
+using pokerhilfe::virtual_system::ScriptedInput;
+using pokerhilfe::virtual_system::VirtualScreen;
 
 // The marks between the bytes of a session: a read of standard input that got bytes, one that
 // found the end, and the clearing of the screen.

@@ -15,7 +15,7 @@
 #include "console/console_screen.hpp"
 #include "console/system.hpp"
 
-namespace pokerhilfe::testing {
+namespace pokerhilfe::virtual_system {
 
 // Standard input as a script of chunks: each read delivers the next chunk, or as much of it as
 // fits, the rest staying for the next read. After the last chunk every read reports the end.
@@ -208,4 +208,4 @@ struct VirtualConsole {
   Console console{input, output, screen};
 };
 
-}  // namespace pokerhilfe::testing
+}  // namespace pokerhilfe::virtual_system
