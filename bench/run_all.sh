@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/bench}
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPOKERHILFE_BUILD_BENCHMARKS=ON \
-  -DPOKERHILFE_BUILD_TESTS=OFF >/dev/null
+  -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --parallel 2 --target pokerhilfe minimal_menu >/dev/null
 
 python3 bench/run_program_bench.py --program "$build/pokerhilfe" \
