@@ -23,30 +23,36 @@ constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << kFractionBits;
 constexpr std::int64_t kLargestLeadingPower = 308;
 constexpr std::int64_t kSmallestLeadingPower = -324;
 
-// An unsigned whole number of up to 1280 bits, least significant 32 bits first. Within the
-// leading powers above, the largest number formed is below 2^1194: 10^343, the divisor of 20
-// digits standing for 10^-324, shifted left by 53 places in the division. Nothing is ever lost
-// off the top.
+// An unsigned whole number of up to 1280 bits, least significant 32 bits first; only the limbs
+// up to the highest one that is not 0 are in use, so that the small numbers of everyday amounts
+// cost a few steps. Within the leading powers above, the largest number formed is below
+// 2^1194: 10^343, the divisor of 20 digits standing for 10^-324, shifted left by 53 places in
+// the division. So nothing ever grows beyond the limbs there are.
 class BigUnsigned {
  public:
   explicit BigUnsigned(std::uint64_t value) {
     limbs_[0] = static_cast<std::uint32_t>(value);
     limbs_[1] = static_cast<std::uint32_t>(value >> 32);
+    used_ = 2;
+    trim();
   }
 
   void multiply(std::uint32_t factor) {
     std::uint64_t carry = 0;
-    for (std::uint32_t& limb : limbs_) {
-      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-      limb = static_cast<std::uint32_t>(product);
+    for (std::size_t i = 0; i < used_; ++i) {
+      const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
+      limbs_[i] = static_cast<std::uint32_t>(product);
       carry = product >> 32;
     }
+    if (carry != 0) limbs_[used_++] = static_cast<std::uint32_t>(carry);
   }
 
   void shiftLeft(int bits) {
+    if (used_ == 0) return;
     const auto whole = static_cast<std::size_t>(bits / 32);
     const int part = bits % 32;
-    for (std::size_t i = kLimbs; i-- > 0;) {
+    used_ += whole + 1;
+    for (std::size_t i = used_; i-- > 0;) {
       std::uint32_t limb = 0;
       if (i >= whole) {
         limb = limbs_[i - whole] << part;
@@ -54,37 +60,43 @@ class BigUnsigned {
       }
       limbs_[i] = limb;
     }
+    trim();
   }
 
   // For this >= other.
   void subtract(const BigUnsigned& other) {
     std::uint64_t borrow = 0;
-    for (std::size_t i = 0; i < kLimbs; ++i) {
+    for (std::size_t i = 0; i < used_; ++i) {
       const std::uint64_t difference = std::uint64_t{limbs_[i]} - other.limbs_[i] - borrow;
       limbs_[i] = static_cast<std::uint32_t>(difference);
       borrow = (difference >> 32) & 1;  // the wrapped difference has its upper half set
     }
+    trim();
   }
 
   // The number of bits up to the highest one set; 0 for 0.
   int bitLength() const {
-    for (std::size_t i = kLimbs; i-- > 0;) {
-      if (limbs_[i] != 0) return static_cast<int>(i * 32) + 32 - std::countl_zero(limbs_[i]);
-    }
-    return 0;
+    if (used_ == 0) return 0;
+    return static_cast<int>(used_ * 32) - std::countl_zero(limbs_[used_ - 1]);
   }
 
   // -1, 0 or 1 as left is less than, equal to or greater than right.
   friend int compare(const BigUnsigned& left, const BigUnsigned& right) {
-    for (std::size_t i = kLimbs; i-- > 0;) {
+    if (left.used_ != right.used_) return left.used_ < right.used_ ? -1 : 1;
+    for (std::size_t i = left.used_; i-- > 0;) {
       if (left.limbs_[i] != right.limbs_[i]) return left.limbs_[i] < right.limbs_[i] ? -1 : 1;
     }
     return 0;
   }
 
  private:
-  static constexpr std::size_t kLimbs = 40;
-  std::array<std::uint32_t, kLimbs> limbs_{};
+  void trim() {
+    while (used_ > 0 && limbs_[used_ - 1] == 0) --used_;
+  }
+
+  // Every limb from used_ on is 0, which is what the operations above rely on.
+  std::array<std::uint32_t, 40> limbs_{};
+  std::size_t used_ = 0;
 };
 
 void multiplyByPowerOfTen(BigUnsigned& value, std::int64_t exponent) {
