@@ -46,7 +46,7 @@ skip_or_fail = if [ -n "$$CI" ]; then echo "$(1) tests FAILED: $$reason" >&2; ex
   $(CROSS_TARGETS:%=test-%)
 
 run:
-	@$(CMAKE) -S . -B $(BUILD_DIR)/release -DCMAKE_BUILD_TYPE=Release -DPOKERHILFE_BUILD_TESTS=OFF >/dev/null
+	@$(CMAKE) -S . -B $(BUILD_DIR)/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	@$(CMAKE) --build $(BUILD_DIR)/release --target pokerhilfe --parallel $(JOBS) >/dev/null
 	@./$(BUILD_DIR)/release/pokerhilfe
 
@@ -82,7 +82,7 @@ test-sanitize:
 # A short run of each fuzz target on its seed corpus.
 test-fuzz:
 	CC=clang CXX=clang++ $(CMAKE) -S . -B $(BUILD_DIR)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DPOKERHILFE_BUILD_FUZZERS=ON -DPOKERHILFE_BUILD_TESTS=OFF -DPOKERHILFE_FUZZ_SECONDS=20
+	  -DPOKERHILFE_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DPOKERHILFE_FUZZ_SECONDS=20
 	$(CMAKE) --build $(BUILD_DIR)/fuzz --parallel $(JOBS)
 	cd $(BUILD_DIR)/fuzz && $(CTEST) --output-on-failure --parallel $(JOBS)
 
@@ -121,7 +121,7 @@ bench:
 
 fuzz:
 	CC=clang CXX=clang++ $(CMAKE) -S . -B $(BUILD_DIR)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DPOKERHILFE_BUILD_FUZZERS=ON -DPOKERHILFE_BUILD_TESTS=OFF -DPOKERHILFE_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	  -DPOKERHILFE_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DPOKERHILFE_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	$(CMAKE) --build $(BUILD_DIR)/fuzz --parallel $(JOBS)
 	cd $(BUILD_DIR)/fuzz && $(CTEST) --output-on-failure --parallel $(JOBS)
 

@@ -1,5 +1,6 @@
 #include "advice/extended_float.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -20,10 +21,11 @@ constexpr std::uint64_t kQuietBit = std::uint64_t{1} << (kFractionBits - 1);
 constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << kFractionBits;
 constexpr int kExponentField = 0x7FF;
 constexpr int kExponentBias = 1023;
-constexpr int kLargestExponent = 1023;
-constexpr int kSmallestNormalExponent = -1022;
-// The smallest subnormal double is 2^kUnitExponent.
-constexpr int kUnitExponent = kSmallestNormalExponent - kFractionBits;
+// A finite double is a whole number of units of 2^exponent: a 53-bit significand for a normal
+// one, fewer bits at the smallest exponent, -1074, for a subnormal one. A normal double of the
+// largest exponent, 971, lies below 2^1024.
+constexpr int kSmallestUnitExponent = -1022 - kFractionBits;
+constexpr int kLargestUnitExponent = 1023 - kFractionBits;
 // A double's 53-bit significand stands in the top bits of a 64-bit one.
 constexpr int kDroppedBits = 64 - (kFractionBits + 1);
 
@@ -49,15 +51,12 @@ Wide shiftRightSticky(Wide value, std::int64_t shift) {
   return result;
 }
 
-// `value` / 2^shift rounded to an integer, to nearest with ties to even.
-std::uint64_t shiftRightRounded(std::uint64_t value, std::int64_t shift) {
-  if (shift == 0) return value;
-  if (shift > 64) return 0;  // less than a quarter
-  const std::uint64_t quotient = shift == 64 ? 0 : value >> shift;
-  const std::uint64_t remainder = shift == 64 ? value : value & ((std::uint64_t{1} << shift) - 1);
-  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  const bool roundUp = remainder > half || (remainder == half && (quotient & 1) != 0);
-  return quotient + (roundUp ? 1 : 0);
+// The upper 64 bits of `value` rounded to nearest, ties to even, by the lower 64 bits: above
+// half of their range rounds up, exactly half rounds to the even result. Wraps to 0 when
+// 2^64 - 1 rounds up.
+std::uint64_t roundedUpperHalf(Wide value) {
+  const bool roundUp = value.low > kTopBit || (value.low == kTopBit && (value.high & 1) != 0);
+  return value.high + (roundUp ? 1 : 0);
 }
 
 double infinity(bool negative) {
@@ -81,7 +80,8 @@ ExtendedFloat::ExtendedFloat(double value) {
     // A normal double is (2^52 + fraction) units of 2^(field - 1075), a subnormal one fraction
     // units of 2^-1074.
     const std::uint64_t units = field == 0 ? fraction : (fraction | kImplicitBit);
-    const int unitExponent = field == 0 ? kUnitExponent : field - kExponentBias - kFractionBits;
+    const int unitExponent =
+        field == 0 ? kSmallestUnitExponent : field - kExponentBias - kFractionBits;
     const int shift = std::countl_zero(units);
     kind_ = Kind::Finite;
     significand_ = units << shift;
@@ -101,26 +101,22 @@ double ExtendedFloat::toDouble() const {
     case Kind::Finite:
       break;
   }
-  // The value lies in [2^leadingExponent, 2^(leadingExponent + 1)).
-  const std::int64_t leadingExponent = std::int64_t{exponent_} + 63;
-  if (leadingExponent > kLargestExponent) return infinity(negative_);
+  // The double's unit: 2^11 units of the significand for a normal result, so that 53 bits are
+  // left, and never less than the smallest subnormal.
+  const std::int64_t unitExponent =
+      std::max(std::int64_t{exponent_} + kDroppedBits, std::int64_t{kSmallestUnitExponent});
+  if (unitExponent > kLargestUnitExponent) return infinity(negative_);
+  const std::uint64_t units =
+      roundedUpperHalf(shiftRightSticky({significand_, 0}, unitExponent - exponent_));
 
-  if (leadingExponent >= kSmallestNormalExponent) {
-    std::uint64_t units = shiftRightRounded(significand_, kDroppedBits);
-    std::int64_t exponent = leadingExponent;
-    if (units == (kImplicitBit << 1)) {  // rounded up into the next power of two
-      units = kImplicitBit;
-      ++exponent;
-    }
-    if (exponent > kLargestExponent) return infinity(negative_);
-    const auto field = static_cast<std::uint64_t>(exponent + kExponentBias);
-    return std::bit_cast<double>(sign | (field << kFractionBits) | (units & kFractionMask));
-  }
-
-  // Subnormal: the value in units of the smallest subnormal. Rounding up to 2^52 units gives the
-  // smallest normal double, whose bits are that same number.
-  const std::int64_t shift = std::int64_t{kUnitExponent} - exponent_;
-  return std::bit_cast<double>(sign | shiftRightRounded(significand_, shift));
+  // units × 2^unitExponent as the bits of a double. A normal double's exponent field is
+  // unitExponent + 1075 and its fraction field units - 2^52: together the sum below. A
+  // subnormal one has the field 0 and the units as fraction: the same sum. Units rounded up to
+  // 2^53 carry into the next exponent by themselves, and beyond the largest double into the
+  // bits of infinity, which is where the result stays.
+  const std::uint64_t bits =
+      (static_cast<std::uint64_t>(unitExponent - kSmallestUnitExponent) << kFractionBits) + units;
+  return std::bit_cast<double>(sign | std::min(bits, kInfinityBits));
 }
 
 ExtendedFloat ExtendedFloat::rounded(bool negative, std::int32_t exponent, std::uint64_t high,
@@ -135,8 +131,8 @@ ExtendedFloat ExtendedFloat::rounded(bool negative, std::int32_t exponent, std::
     low <<= shift;
     exponent -= shift;
   }
-  const bool roundUp = low > kTopBit || (low == kTopBit && (high & 1) != 0);
-  if (roundUp && ++high == 0) {  // carried into a 65th bit
+  high = roundedUpperHalf({high, low});
+  if (high == 0) {  // carried into a 65th bit
     high = kTopBit;
     ++exponent;
   }

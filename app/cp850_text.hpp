@@ -1,37 +1,24 @@
 #pragma once
 // The program's texts are written in code page 850, the code page of a German Windows console,
 // but kept readable in the source: each is a UTF-8 literal converted to code page 850 bytes at
-// compile time. A character without a place in the table below does not compile.
+// compile time. A character that code page 850 does not have does not compile.
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
+#include "console/cp850.hpp"
+
 namespace pokerhilfe {
 
 namespace cp850 {
 
-struct Mapping {
-  char16_t unicode;
-  unsigned char byte;
-};
-
-// The letters the German texts use beyond ASCII.
-inline constexpr std::array<Mapping, 7> kGermanLetters{{
-    {u'ä', 0x84},
-    {u'ö', 0x94},
-    {u'ü', 0x81},
-    {u'Ä', 0x8E},
-    {u'Ö', 0x99},
-    {u'Ü', 0x9A},
-    {u'ß', 0xE1},
-}};
-
-consteval unsigned char byteFor(char16_t unicode) {
-  for (const Mapping& mapping : kGermanLetters) {
-    if (mapping.unicode == unicode) return mapping.byte;
+// The byte that stands for a character beyond ASCII.
+consteval unsigned char byteFor(char16_t character) {
+  for (std::size_t index = 0; index < kUpperHalf.size(); ++index) {
+    if (kUpperHalf[index] == character) return static_cast<unsigned char>(0x80 + index);
   }
-  throw "character not in the code page 850 table";  // stops the compilation
+  throw "character not in code page 850";  // stops the compilation
 }
 
 }  // namespace cp850

@@ -10,6 +10,6 @@ int main() {
   console.openConsoleScreen();
   runMainMenu(console);
   // The input has ended: whatever the last screen wrote still reaches standard output.
-  console.flushOutput();
+  console.finishOutput();
   return 0;
 }

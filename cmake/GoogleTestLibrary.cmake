@@ -1,4 +1,6 @@
-# GoogleTest for the unit tests, as the targets GTest::gtest and GTest::gtest_main.
+# GoogleTest for the unit tests. Included by Testing.cmake, which asks POKERHILFE_GTEST_MISSING
+# whether GoogleTest is there; tests/CMakeLists.txt then calls pokerhilfe_add_googletest() for
+# the targets GTest::gtest and GTest::gtest_main.
 #
 # Debian's prebuilt libgtest (package libgtest-dev) is compiled for this machine's processor and
 # its libstdc++, so it links only into a native build on libstdc++. Every other build compiles
@@ -31,26 +33,41 @@ option(POKERHILFE_GTEST_FROM_SOURCE
 set(POKERHILFE_GTEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
     "GoogleTest's source tree (Debian's package googletest installs it here)")
 
-if(NOT POKERHILFE_GTEST_FROM_SOURCE)
-  find_package(GTest REQUIRED)
-  return()
+# What is missing of GoogleTest, for the message that the tests are not built; empty if nothing.
+if(POKERHILFE_GTEST_FROM_SOURCE)
+  if(EXISTS "${POKERHILFE_GTEST_SOURCE_DIR}/CMakeLists.txt")
+    set(POKERHILFE_GTEST_MISSING "")
+  else()
+    set(POKERHILFE_GTEST_MISSING
+        "GoogleTest's sources in ${POKERHILFE_GTEST_SOURCE_DIR} (Debian: googletest)")
+  endif()
+else()
+  find_package(GTest QUIET)
+  if(GTest_FOUND)
+    set(POKERHILFE_GTEST_MISSING "")
+  else()
+    set(POKERHILFE_GTEST_MISSING "GoogleTest (Debian: libgtest-dev)")
+  endif()
 endif()
 
-if(NOT EXISTS "${POKERHILFE_GTEST_SOURCE_DIR}/CMakeLists.txt")
-  message(FATAL_ERROR
-    "This build compiles GoogleTest from source, but ${POKERHILFE_GTEST_SOURCE_DIR} holds no "
-    "GoogleTest: install Debian's package googletest, or give -DPOKERHILFE_GTEST_SOURCE_DIR.")
-endif()
-
-# GoogleTest's own options (its CMakeLists.txt lets plain variables set them): no GoogleMock,
-# which no test uses, and nothing to install.
-set(BUILD_GMOCK OFF)
-set(INSTALL_GTEST OFF)
-# Out of "all": the library is built because the test executables need it, and only then.
-add_subdirectory("${POKERHILFE_GTEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest"
-                 EXCLUDE_FROM_ALL)
-# GoogleTest 1.11 and later name their targets GTest::gtest and GTest::gtest_main themselves.
-if(NOT TARGET GTest::gtest)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
-endif()
+# GTest::gtest and GTest::gtest_main: the installed library found above, or GoogleTest compiled
+# here from its sources.
+function(pokerhilfe_add_googletest)
+  if(NOT POKERHILFE_GTEST_FROM_SOURCE)
+    return()
+  endif()
+  # GoogleTest's own options (its CMakeLists.txt lets plain variables set them): no GoogleMock,
+  # which no test uses, and nothing to install.
+  set(BUILD_GMOCK OFF)
+  set(INSTALL_GTEST OFF)
+  # Out of "all": the library is built because the test executables need it, and only then.
+  add_subdirectory("${POKERHILFE_GTEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest"
+                   EXCLUDE_FROM_ALL)
+  # Its warnings are GoogleTest's to fix, not this build's to stop at.
+  set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+  # GoogleTest 1.11 and later name their targets GTest::gtest and GTest::gtest_main themselves.
+  if(NOT TARGET GTest::gtest)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
+endfunction()

@@ -5,10 +5,10 @@
 namespace pokerhilfe {
 
 Console::Console(ByteInput& input, ByteOutput& output, ScreenDevice& screen)
-    : input_(input), output_(output), screenDevice_(screen) {}
+    : input_(input), output_(output), screen_(screen) {}
 
 void Console::openConsoleScreen() {
-  screen_ = pokerhilfe::openConsoleScreen(screenDevice_);
+  screen_.open();
 }
 
 void Console::writeText(std::string_view text) {
@@ -23,8 +23,12 @@ void Console::flushOutput() {
   output_.flush();
 }
 
+void Console::finishOutput() {
+  output_.finish();
+}
+
 void Console::clearScreen() {
-  pokerhilfe::clearScreen(screenDevice_, screen_);
+  screen_.clear();
 }
 
 // The end of the input and input that is not a number are handled here, and only here.
@@ -61,10 +65,10 @@ InputResult Console::readAmount(double& amount) {
 }
 
 InputResult Console::waitForEnter() {
-  for (const bool endIsFailure : {false, true}) {
-    if (!startInput()) return InputResult::Ended;
-    input_.takeByte(endIsFailure);
-  }
+  if (!startInput()) return InputResult::Ended;
+  input_.takeLeftoverByte();
+  if (!startInput()) return InputResult::Ended;
+  input_.takeEnterByte();
   return input_.hasEnded() ? InputResult::Ended : InputResult::Delivered;
 }
 

@@ -11,7 +11,6 @@
 
 #include <string_view>
 
-#include "console/console_screen.hpp"
 #include "console/input_stream.hpp"
 #include "console/output_channel.hpp"
 #include "console/system.hpp"
@@ -30,6 +29,9 @@ class Console {
   void writeText(std::string_view text);
   void writeAmount(double amount);
   void flushOutput();
+  // When the program ends: hands over what is pending and tells standard output that nothing
+  // more comes.
+  void finishOutput();
 
   InputResult readChoice(MenuChoice& choice);
   InputResult readAmount(double& amount);
@@ -45,8 +47,7 @@ class Console {
 
   InputStream input_;
   OutputChannel output_;
-  ScreenDevice& screenDevice_;
-  ConsoleScreen screen_;
+  ScreenDevice& screen_;
 };
 
 }  // namespace pokerhilfe

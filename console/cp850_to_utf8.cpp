@@ -3,22 +3,11 @@
 #include <array>
 #include <cstddef>
 
+#include "console/cp850.hpp"
+
 namespace pokerhilfe {
 
 namespace {
-
-// The characters of the bytes 0x80 to 0xFF, sixteen to a row.
-constexpr std::array<char16_t, 128> kUpperHalf{
-    u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç',      u'ê', u'ë', u'è', u'ï', u'î', u'ì', u'Ä',
-    u'Å', u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û',      u'ù', u'ÿ', u'Ö', u'Ü', u'ø', u'£', u'Ø',
-    u'×', u'ƒ', u'á', u'í', u'ó', u'ú', u'ñ', u'Ñ',      u'ª', u'º', u'¿', u'®', u'¬', u'½', u'¼',
-    u'¡', u'«', u'»', u'░', u'▒', u'▓', u'│', u'┤',      u'Á', u'Â', u'À', u'©', u'╣', u'║', u'╗',
-    u'╝', u'¢', u'¥', u'┐', u'└', u'┴', u'┬', u'├',      u'─', u'┼', u'ã', u'Ã', u'╚', u'╔', u'╩',
-    u'╦', u'╠', u'═', u'╬', u'¤', u'ð', u'Ð', u'Ê',      u'Ë', u'È', u'ı', u'Í', u'Î', u'Ï', u'┘',
-    u'┌', u'█', u'▄', u'¦', u'Ì', u'▀', u'Ó', u'ß',      u'Ô', u'Ò', u'õ', u'Õ', u'µ', u'þ', u'Þ',
-    u'Ú', u'Û', u'Ù', u'ý', u'Ý', u'¯', u'´', u'\u00AD', u'±', u'‗', u'¾', u'¶', u'§', u'÷', u'¸',
-    u'°', u'¨', u'·', u'¹', u'³', u'²', u'■', u'\u00A0',
-};
 
 struct Utf8Char {
   std::array<char, 3> bytes{};
@@ -42,8 +31,9 @@ constexpr Utf8Char encode(char16_t character) {
 
 constexpr std::array<Utf8Char, 256> kTable = [] {
   std::array<Utf8Char, 256> table{};
-  for (std::size_t byte = 0; byte < 0x80; ++byte) table[byte] = encode(static_cast<char16_t>(byte));
-  for (std::size_t byte = 0x80; byte < 0x100; ++byte) table[byte] = encode(kUpperHalf[byte - 0x80]);
+  for (std::size_t byte = 0; byte < table.size(); ++byte) {
+    table[byte] = encode(cp850::characterOf(static_cast<unsigned char>(byte)));
+  }
   return table;
 }();
 

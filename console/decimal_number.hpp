@@ -3,9 +3,7 @@
 // Only the first 17 significant digits are kept; the rest only move the decimal point. All
 // counters saturate, so a number of any length takes the same few bytes.
 
-#include <array>
 #include <cstdint>
-#include <string_view>
 
 namespace pokerhilfe {
 
@@ -23,19 +21,15 @@ class DecimalNumber {
 
   // D × 10^P rounded to the nearest double, ties to even; subnormals included, infinity beyond
   // the largest double, and zero when there is no significant digit, whatever the exponent.
-  // `written` is the number's text after its sign where the reader still has it in one piece,
-  // or empty: when no digit was dropped, converting it as it stands is the shorter way.
-  double value(std::string_view written = {}) const;
+  double value() const;
 
  private:
-  bool hasSignificantDigit() const { return keptCount_ > 0; }
-  double magnitude(std::string_view written) const;
+  void keepDigit(char digit);
 
   bool negative_ = false;
-  std::array<char, kKeptDigits> kept_{};  // D, as its digits
+  std::uint64_t kept_ = 0;  // D: the significant digits kept, below 10^17
   int keptCount_ = 0;
-  bool droppedDigits_ = false;
-  std::int64_t power_ = 0;  // P
+  std::int64_t power_ = 0;  // P without the exponent
   bool exponentNegative_ = false;
   std::int32_t exponent_ = 0;  // saturates just above kExponentLimit
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <string_view>
 
 #include "console/decimal_number.hpp"
 
@@ -56,7 +55,6 @@ bool InputStream::refill() {
     }
     size_ = size;
     next_ = 0;
-    ++refills_;
     if (size_ > 0) return true;
   }
   return false;
@@ -116,10 +114,6 @@ void InputStream::readAmount(double& amount) {
     take();
     byte = peek();
   }
-  // Where the number after its sign starts in the chunk; it lies there whole unless a refill
-  // comes in between.
-  const std::size_t start = next_;
-  const std::uint64_t refillsAtStart = refills_;
   bool anyDigit = false;
   for (; isDigit(byte); take(), byte = peek()) {
     anyDigit = true;
@@ -151,17 +145,20 @@ void InputStream::readAmount(double& amount) {
   }
   if (byte == kEnd) ended_ = true;
   if (!valid) failed_ = true;
-  const bool wholeInChunk = refills_ == refillsAtStart;
-  const std::string_view written = valid && wholeInChunk
-                                       ? std::string_view(chunk_.data() + start, next_ - start)
-                                       : std::string_view();
-  amount = anyDigit ? number.value(written) : 0.0;
+  amount = anyDigit ? number.value() : 0.0;
 }
 
-void InputStream::takeByte(bool endIsFailure) {
+void InputStream::takeLeftoverByte() {
   if (peek() == kEnd) {
     ended_ = true;
-    if (endIsFailure) failed_ = true;
+    return;
+  }
+  take();
+}
+
+void InputStream::takeEnterByte() {
+  if (peek() == kEnd) {
+    ended_ = failed_ = true;
     return;
   }
   take();

@@ -8,12 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/menu_choice.hpp"
 #include "console/system.hpp"
 
 namespace pokerhilfe {
-
-// The answer to the menu prompt: 0 to 3 select a screen, every other value nothing.
-using MenuChoice = std::uint32_t;
 
 class InputStream {
  public:
@@ -33,9 +31,12 @@ class InputStream {
   // Skips blanks, then an optional sign, digits, a fraction after ".", an exponent after "e".
   // Stores the value of what it took even when it fails.
   void readAmount(double& amount);
-  // Takes one byte, whatever it is. At the end of the input sets `ended`, and also `failed`
-  // when `endIsFailure`.
-  void takeByte(bool endIsFailure);
+  // The two steps of the pause. The first takes the byte that the last read left behind,
+  // whatever it is, normally the line end after the number; at the end of the input it sets
+  // `ended`. The second takes one more, normally the line end of the empty line the user types
+  // by pressing Enter; as a byte that had to come, its end of the input sets `failed` as well.
+  void takeLeftoverByte();
+  void takeEnterByte();
   // Takes every byte up to and including the next line feed. False when the input ends first.
   bool discardLine();
 
@@ -51,7 +52,6 @@ class InputStream {
   std::array<char, kChunkSize> chunk_{};
   std::size_t next_ = 0;
   std::size_t size_ = 0;
-  std::uint64_t refills_ = 0;     // chunks received so far
   bool sourceExhausted_ = false;  // the system reported the end, or a Ctrl+Z arrived
   bool ended_ = false;
   bool failed_ = false;

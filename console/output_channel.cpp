@@ -22,6 +22,11 @@ void OutputChannel::flush() {
   if (buffered_) handOver();
 }
 
+void OutputChannel::finish() {
+  flush();
+  sink_.finish();
+}
+
 // A console shows each byte before the program does anything else. What the system fails to
 // write there is not looked at: the console has no better place to report it.
 void OutputChannel::writeUnbuffered(std::string_view bytes) {

@@ -24,6 +24,8 @@ class OutputChannel {
   void write(std::string_view bytes);
   // Hands the buffered bytes to the system; does nothing in unbuffered mode.
   void flush();
+  // Flushes, then tells the system that the program has written its last byte.
+  void finish();
 
   bool isBuffered() const { return buffered_; }
   // True for good after a hand-over wrote fewer bytes than it should.

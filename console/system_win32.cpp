@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "console/console_screen.hpp"
 #include "console/system.hpp"
 
 namespace pokerhilfe {
@@ -74,6 +75,9 @@ class Win32StandardOutput final : public ByteOutput {
 
   bool isCharacterDevice() override { return characterDevice_; }
 
+  // A console leaves its cursor where the last text ended; nothing is added at the end.
+  void finish() override {}
+
   std::size_t write(const char* data, std::size_t size) override {
     std::size_t written = 0;
     while (written < size) {
@@ -96,7 +100,7 @@ class Win32StandardOutput final : public ByteOutput {
   bool characterDevice_;
 };
 
-class Win32ConsoleScreen final : public ScreenDevice {
+class Win32ConsoleBuffer final : public ConsoleBuffer {
  public:
   ConsoleHandle openActiveScreenBuffer() override {
     // CreateFileA on "CONOUT$": the console's active screen buffer, whatever standard output is
@@ -157,7 +161,8 @@ ByteOutput& standardOutput() {
 }
 
 ScreenDevice& consoleScreenDevice() {
-  static Win32ConsoleScreen screen;
+  static Win32ConsoleBuffer buffer;
+  static ConsoleBufferScreen screen(buffer);
   return screen;
 }
 

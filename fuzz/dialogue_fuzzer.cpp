@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const pokerhilfe::fuzzing::FuzzScript script = pokerhilfe::fuzzing::splitIntoChunks(data, size);
   const bool characterDevice = (script.options & 0x01u) != 0;
 
-  pokerhilfe::testing::VirtualConsole terminal(script.chunks, characterDevice);
+  pokerhilfe::virtual_system::VirtualConsole terminal(script.chunks, characterDevice);
   terminal.console.openConsoleScreen();
   pokerhilfe::runMainMenu(terminal.console);
   // As the process does when the dialogue has returned.

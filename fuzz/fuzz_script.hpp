@@ -66,7 +66,7 @@ inline FuzzScript splitIntoChunks(const std::uint8_t* data, std::size_t size) {
 
 // The input stream asks the system for bytes until a read delivers a Ctrl+Z, or until the system
 // reports the end once; after either, never again. Checked once the input stream has ended.
-inline void requireReadsUpToTheEnd(const FuzzScript& script, const testing::ScriptedInput& input) {
+inline void requireReadsUpToTheEnd(const FuzzScript& script, const virtual_system::ScriptedInput& input) {
   const auto withEndOfFile = std::find_if(
       script.chunks.begin(), script.chunks.end(),
       [](const std::string& chunk) { return chunk.find('\x1A') != std::string::npos; });

@@ -9,9 +9,9 @@
 // left, so that a read that took a byte too many or too few does not go unseen.
 //
 // Fuzz input: the first byte's low four bits give a count n of operation bytes that follow;
-// each holds four operations of two bits, lowest first (0 readAmount, 1 readChoice, 2 takeByte,
-// 3 discardLine), run in a cycle until the input ends. With n = 0 every operation is readAmount.
-// The rest of the input is a FuzzScript.
+// each holds four operations of two bits, lowest first (0 readAmount, 1 readChoice, 2
+// takeEnterByte, 3 discardLine), run in a cycle until the input ends. With n = 0 every operation is
+// readAmount. The rest of the input is a FuzzScript.
 
 #include <bit>
 #include <cmath>
@@ -235,7 +235,7 @@ void runOperation(Operation operation, pokerhilfe::InputStream& stream, InputMod
       break;
     }
     case Operation::TakeByte:
-      stream.takeByte(true);
+      stream.takeEnterByte();
       model.takeByte(true);
       break;
     case Operation::DiscardLine:
@@ -256,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<Operation> operations = operationsOf(data, size);
   const pokerhilfe::fuzzing::FuzzScript script = pokerhilfe::fuzzing::splitIntoChunks(data, size);
 
-  pokerhilfe::testing::ScriptedInput input(script.chunks);
+  pokerhilfe::virtual_system::ScriptedInput input(script.chunks);
   pokerhilfe::InputStream stream(input);
   InputModel model(bytesAsRead(script));
 
@@ -268,8 +268,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::size_t stillPending = 0;
-  for (; !stream.hasEnded(); ++stillPending) stream.takeByte(false);
-  // The last takeByte met the end rather than a byte.
+  for (; !stream.hasEnded(); ++stillPending) stream.takeLeftoverByte();
+  // The last takeLeftoverByte met the end rather than a byte.
   if (stillPending > 0) --stillPending;
   require(stillPending == model.pending(), "the reads leave as many bytes pending as the model");
   pokerhilfe::fuzzing::requireReadsUpToTheEnd(script, input);

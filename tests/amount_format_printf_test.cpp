@@ -38,7 +38,6 @@ std::string bitsOf(double value) {
   return text.str();
 }
 
-
 std::string printfText(double amount) {
   char text[64];
   const int size = std::snprintf(text, sizeof text, "%.6g", amount);

@@ -17,9 +17,9 @@
 namespace pokerhilfe {
 namespace {
 
-using testing::RecordingOutput;
-using testing::ScriptedInput;
-using testing::VirtualScreen;
+using virtual_system::RecordingOutput;
+using virtual_system::ScriptedInput;
+using virtual_system::VirtualScreen;
 
 // What a virtual screen holds before anything is cleared: every cell is '?', so that a cell
 // that was not blanked shows.
@@ -68,7 +68,7 @@ TEST(OpenConsoleScreen, RecordsTheBufferSizeAndAttributeAndChangesNothing) {
   VirtualScreen device(80, 25, 0x1F);
   device.putCursor({12, 7});
 
-  const ConsoleScreen screen = openConsoleScreen(device);
+  const ConsoleScreen screen = recordConsoleScreen(device);
 
   EXPECT_NE(screen.output, kInvalidConsoleHandle);
   EXPECT_EQ(screen.width, 80);
@@ -83,10 +83,10 @@ TEST(OpenConsoleScreen, RecordsTheBufferSizeAndAttributeAndChangesNothing) {
 
 TEST(ClearScreen, BlanksAllCellsOfAnEightyByTwentyFiveBufferAndPutsTheCursorTopLeft) {
   VirtualScreen device(80, 25, 0x1F);
-  const ConsoleScreen screen = openConsoleScreen(device);
+  const ConsoleScreen screen = recordConsoleScreen(device);
   device.putCursor({9, 24});
 
-  clearScreen(device, screen);
+  blankConsoleScreen(device, screen);
 
   EXPECT_TRUE(allCellsBlank(device, 0x1F));
   expectCursorTopLeft(device);
@@ -101,9 +101,9 @@ TEST(ClearScreen, BlanksATallBufferWholeAndMovesTheWindowToItsTop) {
   VirtualScreen device(kWidth, kHeight, 0x07, kWindowRows);
   device.scrollWindowTo(kHeight - kWindowRows);
   device.putCursor({0, kHeight - 1});
-  const ConsoleScreen screen = openConsoleScreen(device);
+  const ConsoleScreen screen = recordConsoleScreen(device);
 
-  clearScreen(device, screen);
+  blankConsoleScreen(device, screen);
 
   ASSERT_EQ(std::size_t{device.width()} * device.height(), 1080120u);
   EXPECT_TRUE(allCellsBlank(device, 0x07));
@@ -125,8 +125,8 @@ class RecordedAttribute : public ::testing::TestWithParam<AttributeCase> {};
 TEST_P(RecordedAttribute, KeepsTheLowEightBitsAndBlanksWithTheUpperEightBitsZero) {
   VirtualScreen device(80, 25, GetParam().atStart);
 
-  const ConsoleScreen screen = openConsoleScreen(device);
-  clearScreen(device, screen);
+  const ConsoleScreen screen = recordConsoleScreen(device);
+  blankConsoleScreen(device, screen);
 
   EXPECT_EQ(screen.attribute, GetParam().recorded);
   // The cells hold the attribute exactly as it was passed, all 16 bits of it.
@@ -145,10 +145,10 @@ INSTANTIATE_TEST_SUITE_P(ConsoleScreen, RecordedAttribute,
 
 TEST(ClearScreen, UsesTheAttributeOfTheStartAfterTheColoursChanged) {
   VirtualScreen device(80, 25, 0x1F);
-  const ConsoleScreen screen = openConsoleScreen(device);
+  const ConsoleScreen screen = recordConsoleScreen(device);
   device.setAttribute(0x4E);
 
-  clearScreen(device, screen);
+  blankConsoleScreen(device, screen);
 
   EXPECT_TRUE(allCellsBlank(device, 0x1F));
 }
@@ -168,12 +168,12 @@ class BufferResizedAfterStart : public ::testing::TestWithParam<ResizeCase> {};
 // buffer cuts them off at its end, a wider one gets them as whole rows of its own width.
 TEST_P(BufferResizedAfterStart, BlanksTheFirstCellsOfTheStartInReadingOrder) {
   VirtualScreen device(80, 25, 0x2A);
-  const ConsoleScreen screen = openConsoleScreen(device);
+  const ConsoleScreen screen = recordConsoleScreen(device);
   device.resize(GetParam().width, GetParam().height);
   device.putCursor({static_cast<std::uint16_t>(GetParam().width - 1),
                     static_cast<std::uint16_t>(GetParam().height - 1)});
 
-  clearScreen(device, screen);
+  blankConsoleScreen(device, screen);
 
   const std::size_t cellsNow = std::size_t{GetParam().width} * GetParam().height;
   EXPECT_TRUE(firstCellsBlank(device, std::min<std::size_t>(80 * 25, cellsNow), 0x2A));
@@ -191,10 +191,10 @@ INSTANTIATE_TEST_SUITE_P(ConsoleScreen, BufferResizedAfterStart,
 
 TEST(ClearScreen, LeavesPartOfTheOldRectangleWhenTheBufferGotWider) {
   VirtualScreen device(80, 25, 0x07);
-  const ConsoleScreen screen = openConsoleScreen(device);
+  const ConsoleScreen screen = recordConsoleScreen(device);
   device.resize(100, 25);
 
-  clearScreen(device, screen);
+  blankConsoleScreen(device, screen);
 
   // 2000 cells are 20 rows of 100: the last five rows are left as they were.
   EXPECT_TRUE(isBlankWith(device.at(99, 19), 0x07));
@@ -206,9 +206,9 @@ TEST(ClearScreen, LeavesPartOfTheOldRectangleWhenTheBufferGotWider) {
 TEST(ClearScreen, SetsNoCellOfABufferWithoutRowsOrColumns) {
   for (const ResizeCase size : {ResizeCase{0, 25}, ResizeCase{80, 0}, ResizeCase{0, 0}}) {
     VirtualScreen device(size.width, size.height, 0x07);
-    const ConsoleScreen screen = openConsoleScreen(device);
+    const ConsoleScreen screen = recordConsoleScreen(device);
 
-    clearScreen(device, screen);
+    blankConsoleScreen(device, screen);
 
     EXPECT_EQ(device.fills(), 0) << size.width << " x " << size.height;
   }
@@ -217,9 +217,9 @@ TEST(ClearScreen, SetsNoCellOfABufferWithoutRowsOrColumns) {
 TEST(ClearScreen, DoesNothingWithoutAConsole) {
   VirtualScreen noConsole;
 
-  const ConsoleScreen screen = openConsoleScreen(noConsole);
-  clearScreen(noConsole, screen);
-  clearScreen(noConsole, screen);
+  const ConsoleScreen screen = recordConsoleScreen(noConsole);
+  blankConsoleScreen(noConsole, screen);
+  blankConsoleScreen(noConsole, screen);
 
   EXPECT_EQ(screen.output, kInvalidConsoleHandle);
   EXPECT_EQ(screen.width, 0);
@@ -237,7 +237,8 @@ TEST_P(ClearingAndStandardOutput, ClearingWritesAndFlushesNothing) {
   ScriptedInput input;
   RecordingOutput output(characterDevice);
   VirtualScreen device(80, 25, 0x1F);
-  Console console(input, output, device);
+  ConsoleBufferScreen screen(device);
+  Console console(input, output, screen);
   console.openConsoleScreen();
   console.writeText("Auswahl: ");
   const std::string bytesBefore = output.bytes();
@@ -263,7 +264,8 @@ TEST(OpenConsoleScreen, WritesNothingToStandardOutput) {
   ScriptedInput input;
   RecordingOutput output(/*characterDevice=*/true);
   VirtualScreen device(80, 25, 0x07);
-  Console console(input, output, device);
+  ConsoleBufferScreen screen(device);
+  Console console(input, output, screen);
 
   console.openConsoleScreen();
 

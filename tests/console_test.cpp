@@ -15,10 +15,10 @@
 namespace pokerhilfe {
 namespace {
 
-using testing::RecordingOutput;
-using testing::ScriptedInput;
-using testing::VirtualConsole;
-using testing::VirtualScreen;
+using virtual_system::RecordingOutput;
+using virtual_system::ScriptedInput;
+using virtual_system::VirtualConsole;
+using virtual_system::VirtualScreen;
 
 const char* nameOf(InputResult result) {
   switch (result) {
@@ -109,9 +109,28 @@ struct NotingConsole {
 
   RecordingOutput output{false};
   OutputNotingInput input;
-  VirtualScreen screen{80, 25, 0x07};
+  VirtualScreen buffer{80, 25, 0x07};
+  ConsoleBufferScreen screen{buffer};
   Console console{input, output, screen};
 };
+
+// ---------------------------------------------------------------------------------------------
+// The end of the program.
+
+// Whatever is still held back leaves before standard output hears that nothing more comes.
+TEST(ConsoleOutput, FinishHandsOverWhatIsPendingThenTellsTheSystem) {
+  for (const bool characterDevice : {false, true}) {
+    SCOPED_TRACE(characterDevice ? "unbuffered" : "buffered");
+    virtual_system::VirtualConsole terminal({}, characterDevice);
+    terminal.console.writeText("Auswahl: ");
+
+    terminal.console.finishOutput();
+
+    EXPECT_EQ(terminal.output.bytes(), "Auswahl: ");
+    EXPECT_EQ(terminal.output.finishes(), 1);
+    EXPECT_EQ(terminal.output.writesAtFinish(), terminal.output.writes().size());
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Flushing before waiting.

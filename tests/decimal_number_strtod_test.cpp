@@ -1,7 +1,8 @@
-// The amount reader's conversion against the C library: strtod rounds correctly, ties to even,
-// so the reader must give the very double that strtod gives for the same decimal cut to its
-// first 17 significant digits. The numbers are random, of many shapes, and go through the whole
-// reader: bytes in chunks from the system, the syntax, the conversion.
+// The amount reader's conversion against the C library: glibc's strtod rounds correctly, ties to
+// even, so the reader must give the very double that strtod gives for the same decimal cut to
+// its first 17 significant digits. The numbers are random, of many shapes, with the hard ones
+// on purpose, and go through the whole reader: bytes in chunks from the system, the syntax, the
+// conversion.
 
 #include "console/decimal_number.hpp"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -246,28 +248,50 @@ double someDouble(Random& random) {
   }
 }
 
-// Near a double or near the midpoint between it and the next one, the decimal cut at some
-// length and perhaps nudged in its last digit. The midpoint is formed in long double, which
-// holds it exactly where long double is wider than double.
-std::string nearDouble(Random& random) {
-  const double nearby = someDouble(random);
-  long double value = nearby;
-  if (random.oneIn(2)) {
-    const bool largest = nearby == std::numeric_limits<double>::max();
-    const long double gap = largest ? std::ldexp(1.0L, 971)
-                                    : static_cast<long double>(std::nextafter(nearby, kInfinity)) -
-                                          static_cast<long double>(nearby);
-    value += gap / 2;
-  }
-  const int precision =
-      static_cast<int>(random.oneIn(4) ? random.below(17) : 16 + random.below(30));
-  char buffer[128];
+// The midpoints between neighbouring doubles are formed in long double, which holds each of
+// them exactly where it has at least 54 significant bits over the whole range of the doubles
+// and beyond: the x87's double-extended format. Where long double is no wider than double, or
+// is a pair of doubles without their extra precision at the ends of the range, it cannot.
+constexpr bool kLongDoubleHoldsMidpoints =
+    LDBL_MANT_DIG >= 64 && LDBL_MAX_EXP > DBL_MAX_EXP&& LDBL_MIN_EXP < DBL_MIN_EXP - DBL_MANT_DIG;
+constexpr const char* kNoMidpointsHere =
+    "long double here cannot hold every midpoint between two doubles exactly";
+
+// The midpoint between `lower` and the next double up; above the largest double that is 2^1024.
+long double midpointAbove(double lower) {
+  const bool largest = lower == std::numeric_limits<double>::max();
+  const long double gap = largest ? std::ldexp(1.0L, 971)
+                                  : static_cast<long double>(std::nextafter(lower, kInfinity)) -
+                                        static_cast<long double>(lower);
+  return lower + gap / 2;
+}
+
+// A decimal as its significant digits and the power of ten of the last one.
+struct Digits {
+  std::string digits;
+  long power;
+};
+
+// The digits of `value` in decimal, `precision` of them after the first, as printf rounds them.
+Digits printedDigits(long double value, int precision) {
+  char buffer[1024];
   std::snprintf(buffer, sizeof buffer, "%.*Le", precision, value);
   const std::string text = buffer;  // d.ddde±xx, or de±xx
   const std::size_t letter = text.find('e');
   std::string digits = text.substr(0, letter);
   if (precision > 0) digits.erase(1, 1);
   const long power = std::stol(text.substr(letter + 1)) - static_cast<long>(digits.size() - 1);
+  return {digits, power};
+}
+
+// Near a double or near the midpoint between it and the next one, the decimal cut at some
+// length and perhaps nudged in its last digit.
+std::string nearDouble(Random& random) {
+  const double nearby = someDouble(random);
+  const long double value = random.oneIn(2) ? midpointAbove(nearby) : nearby;
+  const int precision =
+      static_cast<int>(random.oneIn(4) ? random.below(17) : 16 + random.below(30));
+  auto [digits, power] = printedDigits(value, precision);
   char& last = digits.back();
   if (random.oneIn(3) && last < '9') ++last;
   if (random.oneIn(3) && last > '0') --last;
@@ -290,6 +314,37 @@ std::string exactTie(Random& random) {
     if (tie >= 100'000'000'000'000'000) continue;
     return render(random, anyLayout(random, std::to_string(tie), 0, someZeros(random)));
   }
+}
+
+// The exact midpoint between a double and the next one up, with every one of its digits (up to
+// some 770), and the decimals of 17 digits just below and just above it. The reader keeps 17
+// digits of the first, which is then a little below the midpoint.
+std::vector<std::string> midpointAndNeighbours(Random& random) {
+  Digits exact = printedDigits(midpointAbove(someDouble(random)), 800);
+  while (exact.digits.size() > 1 && exact.digits.back() == '0') {
+    exact.digits.pop_back();
+    ++exact.power;
+  }
+  // The first 17 digits as a number, and the power of ten of the 17th.
+  const std::size_t kept = std::min<std::size_t>(exact.digits.size(), 17);
+  std::uint64_t first17 = std::stoull(exact.digits.substr(0, kept));
+  long power = exact.power + static_cast<long>(exact.digits.size() - kept);
+  for (std::size_t i = kept; i < 17; ++i, --power) first17 *= 10;
+  const bool cut = exact.digits.size() > 17;
+  const std::uint64_t below = cut ? first17 : first17 - 1;
+  const std::uint64_t above = first17 + 1;
+  return {render(random, anyLayout(random, exact.digits, exact.power, someZeros(random))),
+          render(random, anyLayout(random, std::to_string(below), power, someZeros(random))),
+          render(random, anyLayout(random, std::to_string(above), power, someZeros(random)))};
+}
+
+// A whole number of up to 17 digits times a power of ten: where the power has more than 27
+// factors of five, or the product more than 64 bits, a product of 64 significant bits is no
+// longer exact, and a conversion that rounds it first rounds twice.
+std::string integerTimesPowerOfTen(Random& random) {
+  std::string digits = std::string(1, random.nonZeroDigit()) + random.digits(random.below(17));
+  const long power = random.oneIn(4) ? random.between(-340, 308) : random.between(-60, 60);
+  return render(random, anyLayout(random, digits, power, 0));
 }
 
 // Exponents at and beyond the limits, up to thirty digits long.
@@ -338,15 +393,22 @@ class AmountConversion : public ::testing::Test {
  protected:
   // Reads `count` numbers of one shape, each from its own input, and compares.
   void compare(std::uint64_t seed, int count, const std::function<std::string(Random&)>& shape) {
+    compareEach(seed, count, [&](Random& random) { return std::vector{shape(random)}; });
+  }
+
+  // The same for a shape that gives several numbers at a time.
+  void compareEach(std::uint64_t seed, int count,
+                   const std::function<std::vector<std::string>(Random&)>& shape) {
     Random random(seed);
     for (int i = 0; i < count; ++i) {
-      std::string text = shape(random);
-      // Now and then an exponent letter without digits: the read fails, but stores the value.
-      const bool withoutExponentDigits =
-          text.find_first_of("eE") == std::string::npos && random.oneIn(50);
-      if (withoutExponentDigits) text += random.oneIn(2) ? "e" : "E-";
-      check(random, text, withoutExponentDigits);
-      if (HasFatalFailure()) return;
+      for (std::string text : shape(random)) {
+        // Now and then an exponent letter without digits: the read fails, but stores the value.
+        const bool withoutExponentDigits =
+            text.find_first_of("eE") == std::string::npos && random.oneIn(50);
+        if (withoutExponentDigits) text += random.oneIn(2) ? "e" : "E-";
+        check(random, text, withoutExponentDigits);
+        if (HasFatalFailure()) return;
+      }
     }
     for (const Mismatch& mismatch : mismatches_) {
       ADD_FAILURE() << mismatch.text << "\n  read     " << describe(mismatch.read)
@@ -386,7 +448,7 @@ class AmountConversion : public ::testing::Test {
 
   void check(Random& random, const std::string& text, bool shouldFail) {
     const std::string follower = kFollowers[random.below(std::size(kFollowers))];
-    testing::ScriptedInput input(chunksOf(random, text + follower));
+    virtual_system::ScriptedInput input(chunksOf(random, text + follower));
     InputStream stream(input);
     double read = 0.0;
     stream.readAmount(read);
@@ -398,9 +460,9 @@ class AmountConversion : public ::testing::Test {
     ASSERT_EQ(stream.hasFailed(), shouldFail) << text;
     ASSERT_EQ(stream.hasEnded(), follower.empty()) << text;
     if (!follower.empty()) {
-      stream.takeByte(false);
+      stream.takeLeftoverByte();
       ASSERT_FALSE(stream.hasEnded()) << text;
-      stream.takeByte(false);
+      stream.takeLeftoverByte();
       ASSERT_TRUE(stream.hasEnded()) << text;
     }
   }
@@ -422,7 +484,17 @@ TEST_F(AmountConversion, ManyLeadingZeros) {
 }
 
 TEST_F(AmountConversion, NearDoublesAndMidpoints) {
+  if (!kLongDoubleHoldsMidpoints) GTEST_SKIP() << kNoMidpointsHere;
   compare(4, 120'000, nearDouble);
+}
+
+TEST_F(AmountConversion, ExactMidpointsAndTheirSeventeenDigitNeighbours) {
+  if (!kLongDoubleHoldsMidpoints) GTEST_SKIP() << kNoMidpointsHere;
+  compareEach(8, 200'000, midpointAndNeighbours);
+}
+
+TEST_F(AmountConversion, IntegersTimesPowersOfTen) {
+  compare(9, 200'000, integerTimesPowerOfTen);
 }
 
 TEST_F(AmountConversion, ExactTies) {

@@ -15,8 +15,8 @@
 namespace pokerhilfe {
 namespace {
 
-using pokerhilfe::testing::ScriptedInput;
-using pokerhilfe::testing::VirtualScreen;
+using pokerhilfe::virtual_system::ScriptedInput;
+using pokerhilfe::virtual_system::VirtualScreen;
 
 // The marks between the bytes of a session: a read of standard input that got bytes, one that
 // found the end, and the clearing of the screen.
@@ -71,6 +71,7 @@ class LoggedOutput final : public ByteOutput {
     log_.written({data, size});
     return size;
   }
+  void finish() override {}
 
  private:
   SessionLog& log_;
@@ -82,29 +83,18 @@ class LoggedScreen final : public ScreenDevice {
  public:
   explicit LoggedScreen(SessionLog& log) : log_(log) {}
 
-  ConsoleHandle openActiveScreenBuffer() override { return screen_.openActiveScreenBuffer(); }
-  bool getScreenBufferInfo(ConsoleHandle console, ScreenBufferInfo& info) override {
-    return screen_.getScreenBufferInfo(console, info);
-  }
-  void fillWithCharacter(ConsoleHandle console, char character, std::uint32_t count,
-                         ScreenCell first) override {
+  void open() override { screen_.open(); }
+  void clear() override {
     log_.mark(kClear);
-    screen_.fillWithCharacter(console, character, count, first);
-  }
-  void fillWithAttribute(ConsoleHandle console, std::uint16_t attribute, std::uint32_t count,
-                         ScreenCell first) override {
-    screen_.fillWithAttribute(console, attribute, count, first);
-  }
-  void setCursorPosition(ConsoleHandle console, ScreenCell cell) override {
-    screen_.setCursorPosition(console, cell);
+    screen_.clear();
   }
 
   // The virtual screen starts full of '?'; clearing blanks it.
-  VirtualScreen& screen() { return screen_; }
+  VirtualScreen& screen() { return buffer_; }
   bool isBlank() const {
-    for (std::uint16_t row = 0; row < screen_.height(); ++row) {
-      for (std::uint16_t column = 0; column < screen_.width(); ++column) {
-        if (screen_.at(column, row).character != ' ') return false;
+    for (std::uint16_t row = 0; row < buffer_.height(); ++row) {
+      for (std::uint16_t column = 0; column < buffer_.width(); ++column) {
+        if (buffer_.at(column, row).character != ' ') return false;
       }
     }
     return true;
@@ -112,7 +102,8 @@ class LoggedScreen final : public ScreenDevice {
 
  private:
   SessionLog& log_;
-  VirtualScreen screen_{80, 25, 0x07};
+  VirtualScreen buffer_{80, 25, 0x07};
+  ConsoleBufferScreen screen_{buffer_};
 };
 
 // The console terminal on the logged input, output and screen, as the program builds it.

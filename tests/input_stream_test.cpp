@@ -15,7 +15,7 @@
 namespace pokerhilfe {
 namespace {
 
-using testing::ScriptedInput;
+using virtual_system::ScriptedInput;
 
 constexpr MenuChoice kChoiceSentinel = 123456789;
 constexpr double kAmountSentinel = -777.25;
@@ -89,7 +89,7 @@ std::string deliveredBytes(const std::vector<std::string>& chunks) {
 std::size_t countPendingBytes(InputStream& stream) {
   std::size_t count = 0;
   for (;;) {
-    stream.takeByte(false);
+    stream.takeLeftoverByte();
     if (stream.hasEnded()) return count;
     ++count;
   }
@@ -377,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountRead, ::testing::ValuesIn(kAmountCases),
 struct PauseStepCase {
   const char* name;
   std::vector<std::string> chunks;
-  bool endIsFailure;  // the second step of the pause
+  bool enterStep;  // the second step of the pause, which waits for Enter
   std::string pending;
   State state;
 };
@@ -392,7 +392,11 @@ TEST_P(PauseStep, TakesOneByteOrMeetsTheEnd) {
   const PauseStepCase& step = GetParam();
   ScriptedInput input(step.chunks);
   InputStream stream(input);
-  stream.takeByte(step.endIsFailure);
+  if (step.enterStep) {
+    stream.takeEnterByte();
+  } else {
+    stream.takeLeftoverByte();
+  }
   expectPendingAndState(step.chunks, stream, step.pending, step.state);
 }
 
@@ -434,9 +438,9 @@ TEST(InputStream, OneLineAnswersMenuAndBothPrompts) {
   stream.readChoice(choice);
   stream.readAmount(bigBlind);
   stream.readAmount(players);
-  stream.takeByte(false);
+  stream.takeLeftoverByte();
   EXPECT_EQ(input.reads(), 1) << "the line end was pending";
-  stream.takeByte(true);
+  stream.takeEnterByte();
   EXPECT_EQ(input.reads(), 2) << "the second step waits for a line";
   EXPECT_EQ(choice, 1u);
   EXPECT_EQ(bigBlind, 100.0);
@@ -490,7 +494,7 @@ TEST(InputStream, CtrlZEndsWithoutAskingTheSystemAgain) {
   EXPECT_EQ(choice, 5u);
   EXPECT_EQ(stateOf(stream), State::Ended);
   stream.readChoice(choice);
-  stream.takeByte(true);
+  stream.takeEnterByte();
   EXPECT_FALSE(stream.discardLine());
   EXPECT_EQ(choice, 5u);
   EXPECT_EQ(stateOf(stream), State::EndedFailed);
@@ -505,7 +509,7 @@ TEST(InputStream, EmptyReadEndsForGood) {
   stream.readChoice(choice);
   double amount = kAmountSentinel;
   stream.readAmount(amount);
-  stream.takeByte(false);
+  stream.takeLeftoverByte();
   EXPECT_EQ(choice, 5u);
   EXPECT_EQ(amount, kAmountSentinel);
   EXPECT_EQ(input.reads(), 2);
@@ -520,7 +524,7 @@ TEST(InputStream, EndReportedOnceBySystem) {
   input.add("7\n");  // typed too late: the system had already reported the end
   for (int attempt = 0; attempt < 3; ++attempt) {
     stream.readChoice(choice);
-    stream.takeByte(false);
+    stream.takeLeftoverByte();
   }
   EXPECT_EQ(choice, 5u);
   EXPECT_EQ(input.readsAtEnd(), 1);

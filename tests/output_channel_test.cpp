@@ -13,7 +13,7 @@ namespace pokerhilfe {
 namespace {
 
 using Writes = std::vector<std::string>;
-using testing::RecordingOutput;
+using virtual_system::RecordingOutput;
 
 // The bytes as they leave the process: every line feed preceded by a carriage return.
 std::string withCrLf(std::string_view text) {

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/console_screen.hpp"
 #include "console/system.hpp"
 
-namespace pokerhilfe::testing {
+namespace pokerhilfe::virtual_system {
 
 // Standard input as a script of chunks: each read delivers the next chunk, or as much of it as
 // fits, the rest staying for the next read. After the last chunk every read reports the end.
@@ -72,17 +73,28 @@ class RecordingOutput final : public ByteOutput {
   const std::string& bytes() const { return bytes_; }
   // Every write call, with the bytes it asked to write.
   const std::vector<std::string>& writes() const { return writes_; }
+  // How often the program said that it had written its last byte, and how many writes it had
+  // made then.
+  int finishes() const { return finishes_; }
+  std::size_t writesAtFinish() const { return writesAtFinish_; }
+
+  void finish() override {
+    ++finishes_;
+    writesAtFinish_ = writes_.size();
+  }
 
  private:
   bool characterDevice_;
   std::size_t capacityLeft_ = std::numeric_limits<std::size_t>::max();
   std::string bytes_;
   std::vector<std::string> writes_;
+  int finishes_ = 0;
+  std::size_t writesAtFinish_ = 0;
 };
 
 // A console screen buffer of cells, each a character and an attribute, with a cursor and a
 // window of visible rows; or no console at all.
-class VirtualScreen final : public ScreenDevice {
+class VirtualScreen final : public ConsoleBuffer {
  public:
   struct Cell {
     char character = ' ';
@@ -191,8 +203,9 @@ struct VirtualConsole {
 
   ScriptedInput input;
   RecordingOutput output;
-  VirtualScreen screen{80, 25, 0x07};
+  VirtualScreen buffer{80, 25, 0x07};
+  ConsoleBufferScreen screen{buffer};
   Console console{input, output, screen};
 };
 
-}  // namespace pokerhilfe::testing
+}  // namespace pokerhilfe::virtual_system

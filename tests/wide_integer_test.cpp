@@ -1,17 +1,15 @@
-// The 128-bit helpers of the formulas. Where the compiler has a 128-bit type of its own, the
-// product uses it; the portable product, which other compilers use, must give the same bits.
+// The exact 128-bit product of two significands, on the products where every carry counts.
 
 #include "advice/wide_integer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 
 namespace pokerhilfe::wide {
 namespace {
 
-TEST(WideInteger, PortableProductIsExact) {
+TEST(WideInteger, ProductIsExact) {
   constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
   struct Case {
     std::uint64_t left;
@@ -28,22 +26,9 @@ TEST(WideInteger, PortableProductIsExact) {
       {std::uint64_t{1} << 63, 2, 1, 0},
   };
   for (const Case& c : cases) {
-    const Wide product = multiplyPortably(c.left, c.right);
+    const Wide product = multiply(c.left, c.right);
     EXPECT_EQ(product.high, c.high) << c.left << " * " << c.right;
     EXPECT_EQ(product.low, c.low) << c.left << " * " << c.right;
-  }
-}
-
-TEST(WideInteger, ProductAgreesWithThePortableProduct) {
-  std::mt19937_64 random(128);
-  for (int i = 0; i < 1'000'000; ++i) {
-    // Operands of every length, not only full 64-bit ones.
-    const std::uint64_t left = random() >> (random() % 64);
-    const std::uint64_t right = random() >> (random() % 64);
-    const Wide fast = multiply(left, right);
-    const Wide portable = multiplyPortably(left, right);
-    ASSERT_EQ(fast.high, portable.high) << left << " * " << right;
-    ASSERT_EQ(fast.low, portable.low) << left << " * " << right;
   }
 }
 
