@@ -16,4 +16,8 @@ function(pokerhilfe_add_layer name)
   add_executable(${name}_links_alone
     "${PROJECT_SOURCE_DIR}/cmake/layer_links_alone.cpp" $<TARGET_OBJECTS:${name}>)
   target_link_libraries(${name}_links_alone PRIVATE ${layer_DEPENDS})
+  # What linking the layer brings besides its code, such as the sanitizer runtimes that an
+  # instrumented layer needs (fuzz/CMakeLists.txt sets them on each layer).
+  target_link_options(${name}_links_alone PRIVATE
+    $<TARGET_PROPERTY:${name},INTERFACE_LINK_OPTIONS>)
 endfunction()
