@@ -37,6 +37,15 @@ ppc64el_PACKAGE := crossbuild-essential-ppc64el
 # GoogleTest's sources, which every build but the native ones compiles (package googletest).
 GTEST_SOURCE_DIR ?= /usr/src/googletest
 
+# Every leg fails when it registered no test at all: a part that tests nothing must not pass.
+CTEST_FLAGS := --output-on-failure --parallel $(JOBS) --no-tests=error
+
+# The test builds are developer and CI builds: a warning in the project's code stops them
+# (cmake/Warnings.cmake; GoogleTest's own code is exempt). The legs with unit tests ask for them
+# outright, so that a missing GoogleTest stops the configuration instead of leaving them out.
+WARNINGS_AS_ERRORS := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+TEST_CMAKE_FLAGS := -DBUILD_TESTING=ON $(WARNINGS_AS_ERRORS)
+
 # Shell code that ends a recipe whose tools are missing, with the reason held in $$reason:
 # skipped with a message on a developer's machine, a failure in CI, which installs every tool.
 skip_or_fail = if [ -n "$$CI" ]; then echo "$(1) tests FAILED: $$reason" >&2; exit 1; fi; \
@@ -54,9 +63,9 @@ test: test-native test-libcxx test-sanitize test-fuzz test-windows $(CROSS_TARGE
 
 # Unit, system and terminal tests of the program as built for this machine.
 test-native:
-	$(CMAKE) -S . -B $(BUILD_DIR)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CMAKE) -S . -B $(BUILD_DIR)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_CMAKE_FLAGS)
 	$(CMAKE) --build $(BUILD_DIR)/native --parallel $(JOBS)
-	cd $(BUILD_DIR)/native && $(CTEST) --output-on-failure --parallel $(JOBS)
+	cd $(BUILD_DIR)/native && $(CTEST) $(CTEST_FLAGS)
 
 # The same suite built with Clang on libc++, LLVM's C++ library, as on macOS.
 test-libcxx:
@@ -68,37 +77,43 @@ test-libcxx:
 	fi; \
 	set -e; \
 	$(CMAKE) -S . -B $(BUILD_DIR)/libcxx -DCMAKE_TOOLCHAIN_FILE=cmake/clang-libcxx.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOKERHILFE_GTEST_SOURCE_DIR=$(GTEST_SOURCE_DIR); \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOKERHILFE_GTEST_SOURCE_DIR=$(GTEST_SOURCE_DIR) \
+	  $(TEST_CMAKE_FLAGS); \
 	$(CMAKE) --build $(BUILD_DIR)/libcxx --parallel $(JOBS); \
-	cd $(BUILD_DIR)/libcxx && $(CTEST) --output-on-failure --parallel $(JOBS)
+	cd $(BUILD_DIR)/libcxx && $(CTEST) $(CTEST_FLAGS)
 
 # The same suite with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
 	CC=clang CXX=clang++ $(CMAKE) -S . -B $(BUILD_DIR)/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DPOKERHILFE_SANITIZE=ON
+	  -DPOKERHILFE_SANITIZE=ON $(TEST_CMAKE_FLAGS)
 	$(CMAKE) --build $(BUILD_DIR)/sanitize --parallel $(JOBS)
-	cd $(BUILD_DIR)/sanitize && $(CTEST) --output-on-failure --parallel $(JOBS)
+	cd $(BUILD_DIR)/sanitize && $(CTEST) $(CTEST_FLAGS)
 
-# A short run of each fuzz target on its seed corpus.
+# A short run of each fuzz target on its seed corpus. The runs are registered in the fuzz
+# directory of the build (fuzz/CMakeLists.txt enables testing there, the unit tests being off).
 test-fuzz:
 	CC=clang CXX=clang++ $(CMAKE) -S . -B $(BUILD_DIR)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DPOKERHILFE_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DPOKERHILFE_FUZZ_SECONDS=20
+	  -DPOKERHILFE_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DPOKERHILFE_FUZZ_SECONDS=20 \
+	  $(WARNINGS_AS_ERRORS)
 	$(CMAKE) --build $(BUILD_DIR)/fuzz --parallel $(JOBS)
-	cd $(BUILD_DIR)/fuzz && $(CTEST) --output-on-failure --parallel $(JOBS)
+	cd $(BUILD_DIR)/fuzz/fuzz && $(CTEST) $(CTEST_FLAGS)
 
-# The Windows program, cross-built with MinGW-w64 and tested under Wine. Without the two, the
-# tests are skipped with a message, except in CI, where that is a failure.
+# The Windows program, cross-built with MinGW-w64 and tested under Wine: unit, system and console
+# tests. Without the tools, the tests are skipped with a message, except in CI, where that is a
+# failure.
 test-windows:
-	@if ! command -v $(MINGW_CXX) >/dev/null 2>&1 || [ -z "$(WINE)" ]; then \
-	  reason="they need $(MINGW_CXX) (package g++-mingw-w64-x86-64-posix) and Wine (package wine64)"; \
-	  if [ -n "$$CI" ]; then echo "Windows tests FAILED: $$reason" >&2; exit 1; fi; \
-	  echo; echo "*** Windows tests SKIPPED: $$reason. ***"; echo; exit 0; \
+	@if ! command -v $(MINGW_CXX) >/dev/null 2>&1 || [ -z "$(WINE)" ] || \
+	    [ ! -d $(GTEST_SOURCE_DIR) ]; then \
+	  reason="they need $(MINGW_CXX) (package g++-mingw-w64-x86-64-posix), Wine (package wine64)"; \
+	  reason="$$reason and GoogleTest's sources (package googletest)"; \
+	  $(call skip_or_fail,Windows); \
 	fi; \
 	set -e; \
 	$(CMAKE) -S . -B $(BUILD_DIR)/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DPOKERHILFE_WINE=$(WINE); \
+	  -DCMAKE_BUILD_TYPE=Release -DPOKERHILFE_WINE=$(WINE) \
+	  -DPOKERHILFE_GTEST_SOURCE_DIR=$(GTEST_SOURCE_DIR) $(TEST_CMAKE_FLAGS); \
 	$(CMAKE) --build $(BUILD_DIR)/windows --parallel $(JOBS); \
-	cd $(BUILD_DIR)/windows && $(CTEST) --output-on-failure --parallel $(JOBS)
+	cd $(BUILD_DIR)/windows && $(CTEST) $(CTEST_FLAGS)
 
 # Unit and system tests of the program cross-built for each other Linux target and run under
 # qemu-user (cmake/linux-<target>.cmake). The terminal tests and the reference tests, which
@@ -112,9 +127,10 @@ $(CROSS_TARGETS:%=test-%): test-%:
 	fi; \
 	set -e; \
 	$(CMAKE) -S . -B $(BUILD_DIR)/$* -DCMAKE_TOOLCHAIN_FILE=cmake/linux-$*.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOKERHILFE_GTEST_SOURCE_DIR=$(GTEST_SOURCE_DIR); \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOKERHILFE_GTEST_SOURCE_DIR=$(GTEST_SOURCE_DIR) \
+	  $(TEST_CMAKE_FLAGS); \
 	$(CMAKE) --build $(BUILD_DIR)/$* --parallel $(JOBS); \
-	cd $(BUILD_DIR)/$* && $(CTEST) --output-on-failure --parallel $(JOBS)
+	cd $(BUILD_DIR)/$* && $(CTEST) $(CTEST_FLAGS)
 
 bench:
 	bench/run_all.sh $(BUILD_DIR)/bench
@@ -123,7 +139,7 @@ fuzz:
 	CC=clang CXX=clang++ $(CMAKE) -S . -B $(BUILD_DIR)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DPOKERHILFE_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DPOKERHILFE_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	$(CMAKE) --build $(BUILD_DIR)/fuzz --parallel $(JOBS)
-	cd $(BUILD_DIR)/fuzz && $(CTEST) --output-on-failure --parallel $(JOBS)
+	cd $(BUILD_DIR)/fuzz/fuzz && $(CTEST) $(CTEST_FLAGS)
 
 clean:
 	rm -rf $(BUILD_DIR)
