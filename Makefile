@@ -34,7 +34,7 @@ ppc64el_CXX := powerpc64le-linux-gnu-g++
 ppc64el_QEMU := qemu-ppc64le
 ppc64el_PACKAGE := crossbuild-essential-ppc64el
 
-# GoogleTest's sources, which every build but the native ones compiles (package googletest).
+# GoogleTest's sources, which the libc++, Windows and cross builds compile (package googletest).
 GTEST_SOURCE_DIR ?= /usr/src/googletest
 
 # Every leg fails when it registered no test at all: a part that tests nothing must not pass.
