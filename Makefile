@@ -1,14 +1,20 @@
-# Set-up and everyday commands over CMake.
+# Set-up and everyday commands over CMake and its presets (CMakePresets.json).
 #
-#   make run     builds the program and starts it
-#   make test    builds and runs every test (see the README)
-#   make bench   builds and runs the benchmarks
-#   make fuzz    runs each fuzz target for FUZZ_SECONDS (default 600)
+#   make run       builds the program and starts it
+#   make test      builds and runs every test (see the README)
+#   make package   builds the packages: .tar.gz and .deb for Linux, a zip for Windows
+#   make bench     builds the program in Release and times it
+#   make fuzz      runs each fuzz target for FUZZ_SECONDS (default 600)
+#
+# Each leg of the tests has a configure, build and test preset of its name, which also work
+# without make: cmake --preset native && cmake --build --preset native && ctest --preset native.
 
-BUILD_DIR ?= build
+BUILD_DIR := build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE ?= cmake
 CTEST ?= ctest
+CPACK ?= cpack
+PYTHON ?= python3
 MINGW_CXX ?= x86_64-w64-mingw32-g++-posix
 WINE ?= $(firstword $(wildcard /usr/lib/wine/wine64) $(shell command -v wine64 2>/dev/null))
 FUZZ_SECONDS ?= 600
@@ -35,37 +41,38 @@ ppc64el_QEMU := qemu-ppc64le
 ppc64el_PACKAGE := crossbuild-essential-ppc64el
 
 # GoogleTest's sources, which the libc++, Windows and cross builds compile (package googletest).
-GTEST_SOURCE_DIR ?= /usr/src/googletest
+GTEST_SOURCE_DIR := /usr/src/googletest
 
-# Every leg fails when it registered no test at all: a part that tests nothing must not pass.
-CTEST_FLAGS := --output-on-failure --parallel $(JOBS) --no-tests=error
-
-# The test builds are developer and CI builds: a warning in the project's code stops them
-# (cmake/Warnings.cmake; GoogleTest's own code is exempt). The legs with unit tests ask for them
-# outright, so that a missing GoogleTest stops the configuration instead of leaving them out.
-WARNINGS_AS_ERRORS := -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-TEST_CMAKE_FLAGS := -DBUILD_TESTING=ON $(WARNINGS_AS_ERRORS)
+# Configures, builds and tests with the presets of one name (warnings are errors there, and a
+# leg that registered no test fails: CMakePresets.json).
+run_presets = $(CMAKE) --preset $(1) && $(CMAKE) --build --preset $(1) --parallel $(JOBS) && \
+  $(CTEST) --preset $(1) --parallel $(JOBS)
 
 # Shell code that ends a recipe whose tools are missing, with the reason held in $$reason:
 # skipped with a message on a developer's machine, a failure in CI, which installs every tool.
 skip_or_fail = if [ -n "$$CI" ]; then echo "$(1) tests FAILED: $$reason" >&2; exit 1; fi; \
   echo; echo "*** $(1) tests SKIPPED: $$reason. ***"; echo; exit 0
 
-.PHONY: run test test-native test-libcxx test-sanitize test-fuzz test-windows bench fuzz clean \
-  $(CROSS_TARGETS:%=test-%)
+# The version in the package names, and the time that every packed file records: that of the
+# last commit, so that two builds of one commit give the same packages.
+VERSION := $(shell sed -n 's/^ *VERSION \([0-9.]*\)$$/\1/p' CMakeLists.txt)
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 946684800)
+export SOURCE_DATE_EPOCH
+
+.PHONY: run test test-native test-libcxx test-sanitize test-fuzz test-windows test-plain \
+  test-package package bench fuzz clean $(CROSS_TARGETS:%=test-%)
 
 run:
-	@$(CMAKE) -S . -B $(BUILD_DIR)/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-	@$(CMAKE) --build $(BUILD_DIR)/release --target pokerhilfe --parallel $(JOBS) >/dev/null
+	@$(CMAKE) --preset release >/dev/null
+	@$(CMAKE) --build --preset release --parallel $(JOBS) >/dev/null
 	@./$(BUILD_DIR)/release/pokerhilfe
 
-test: test-native test-libcxx test-sanitize test-fuzz test-windows $(CROSS_TARGETS:%=test-%)
+test: test-native test-libcxx test-sanitize test-fuzz test-windows $(CROSS_TARGETS:%=test-%) \
+  test-plain test-package
 
-# Unit, system and terminal tests of the program as built for this machine.
+# Unit, reference, system and terminal tests of the program as built for this machine.
 test-native:
-	$(CMAKE) -S . -B $(BUILD_DIR)/native -DCMAKE_BUILD_TYPE=RelWithDebInfo $(TEST_CMAKE_FLAGS)
-	$(CMAKE) --build $(BUILD_DIR)/native --parallel $(JOBS)
-	cd $(BUILD_DIR)/native && $(CTEST) $(CTEST_FLAGS)
+	$(call run_presets,native)
 
 # The same suite built with Clang on libc++, LLVM's C++ library, as on macOS.
 test-libcxx:
@@ -75,32 +82,18 @@ test-libcxx:
 	  reason="$$reason and GoogleTest's sources (package googletest)"; \
 	  $(call skip_or_fail,libc++); \
 	fi; \
-	set -e; \
-	$(CMAKE) -S . -B $(BUILD_DIR)/libcxx -DCMAKE_TOOLCHAIN_FILE=cmake/clang-libcxx.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOKERHILFE_GTEST_SOURCE_DIR=$(GTEST_SOURCE_DIR) \
-	  $(TEST_CMAKE_FLAGS); \
-	$(CMAKE) --build $(BUILD_DIR)/libcxx --parallel $(JOBS); \
-	cd $(BUILD_DIR)/libcxx && $(CTEST) $(CTEST_FLAGS)
+	$(call run_presets,libcxx)
 
 # The same suite with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize:
-	CC=clang CXX=clang++ $(CMAKE) -S . -B $(BUILD_DIR)/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DPOKERHILFE_SANITIZE=ON $(TEST_CMAKE_FLAGS)
-	$(CMAKE) --build $(BUILD_DIR)/sanitize --parallel $(JOBS)
-	cd $(BUILD_DIR)/sanitize && $(CTEST) $(CTEST_FLAGS)
+	$(call run_presets,sanitize)
 
-# A short run of each fuzz target on its seed corpus. The runs are registered in the fuzz
-# directory of the build (fuzz/CMakeLists.txt enables testing there, the unit tests being off).
+# A short run of each fuzz target on its seed corpus.
 test-fuzz:
-	CC=clang CXX=clang++ $(CMAKE) -S . -B $(BUILD_DIR)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DPOKERHILFE_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DPOKERHILFE_FUZZ_SECONDS=20 \
-	  $(WARNINGS_AS_ERRORS)
-	$(CMAKE) --build $(BUILD_DIR)/fuzz --parallel $(JOBS)
-	cd $(BUILD_DIR)/fuzz/fuzz && $(CTEST) $(CTEST_FLAGS)
+	$(call run_presets,fuzz)
 
 # The Windows program, cross-built with MinGW-w64 and tested under Wine: unit, system and console
-# tests. Without the tools, the tests are skipped with a message, except in CI, where that is a
-# failure.
+# tests.
 test-windows:
 	@if ! command -v $(MINGW_CXX) >/dev/null 2>&1 || [ -z "$(WINE)" ] || \
 	    [ ! -d $(GTEST_SOURCE_DIR) ]; then \
@@ -108,12 +101,7 @@ test-windows:
 	  reason="$$reason and GoogleTest's sources (package googletest)"; \
 	  $(call skip_or_fail,Windows); \
 	fi; \
-	set -e; \
-	$(CMAKE) -S . -B $(BUILD_DIR)/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DPOKERHILFE_WINE=$(WINE) \
-	  -DPOKERHILFE_GTEST_SOURCE_DIR=$(GTEST_SOURCE_DIR) $(TEST_CMAKE_FLAGS); \
-	$(CMAKE) --build $(BUILD_DIR)/windows --parallel $(JOBS); \
-	cd $(BUILD_DIR)/windows && $(CTEST) $(CTEST_FLAGS)
+	$(call run_presets,windows)
 
 # Unit and system tests of the program cross-built for each other Linux target and run under
 # qemu-user (cmake/linux-<target>.cmake). The terminal tests and the reference tests, which
@@ -125,21 +113,57 @@ $(CROSS_TARGETS:%=test-%): test-%:
 	  reason="$$reason and GoogleTest's sources (package googletest)"; \
 	  $(call skip_or_fail,$*); \
 	fi; \
-	set -e; \
-	$(CMAKE) -S . -B $(BUILD_DIR)/$* -DCMAKE_TOOLCHAIN_FILE=cmake/linux-$*.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOKERHILFE_GTEST_SOURCE_DIR=$(GTEST_SOURCE_DIR) \
-	  $(TEST_CMAKE_FLAGS); \
-	$(CMAKE) --build $(BUILD_DIR)/$* --parallel $(JOBS); \
-	cd $(BUILD_DIR)/$* && $(CTEST) $(CTEST_FLAGS)
+	$(call run_presets,$*)
+
+# The build that a user or a packager makes, without presets or options: warnings stay warnings.
+# The program's system tests run against the program it built.
+test-plain:
+	$(CMAKE) -S . -B $(BUILD_DIR)/plain -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build $(BUILD_DIR)/plain --parallel $(JOBS)
+	$(CTEST) --test-dir $(BUILD_DIR)/plain --label-regex system --output-on-failure \
+	  --parallel $(JOBS) --no-tests=error
+
+# Shell code that builds the packages into the folder $(1): the Linux ones in $(1)/linux, the
+# Windows zip in $(1)/windows.
+build_packages = $(CMAKE) --preset package-linux -B $(1)/linux && \
+  $(CMAKE) --build $(1)/linux --parallel $(JOBS) && \
+  (cd $(1)/linux && $(CPACK)) && \
+  $(CMAKE) --preset package-windows -B $(1)/windows && \
+  $(CMAKE) --build $(1)/windows --parallel $(JOBS) && \
+  (cd $(1)/windows && $(CPACK))
+
+package:
+	$(call build_packages,$(BUILD_DIR)/packages)
+	@echo; echo "Packages of pokerhilfe $(VERSION):"; \
+	  ls -l $(BUILD_DIR)/packages/linux/pokerhilfe*$(VERSION)*.* \
+	    $(BUILD_DIR)/packages/windows/pokerhilfe*$(VERSION)*.zip
+
+# The packages built twice, in two folders of different names and depths: the programs and
+# the packages must be the same to the byte. Then the packages themselves, as users get them.
+PACKAGES_FIRST := $(BUILD_DIR)/reproducible/first
+PACKAGES_SECOND := $(BUILD_DIR)/reproducible/second/built/elsewhere
+test-package:
+	@if ! command -v $(MINGW_CXX) >/dev/null 2>&1 || ! command -v dpkg-deb >/dev/null 2>&1; then \
+	  reason="they need $(MINGW_CXX) (package g++-mingw-w64-x86-64-posix) and dpkg-deb"; \
+	  $(call skip_or_fail,Package); \
+	fi; \
+	set -ex; \
+	rm -rf $(BUILD_DIR)/reproducible; \
+	$(call build_packages,$(PACKAGES_FIRST)); \
+	$(call build_packages,$(PACKAGES_SECOND)); \
+	$(PYTHON) tests/package/reproducible_test.py $(PACKAGES_FIRST) $(PACKAGES_SECOND); \
+	$(PYTHON) tests/package/package_test.py --version $(VERSION) \
+	  --deb $(PACKAGES_FIRST)/linux/pokerhilfe_$(VERSION)_*.deb \
+	  --tarball $(PACKAGES_FIRST)/linux/pokerhilfe-$(VERSION)-linux-*.tar.gz \
+	  --zip $(PACKAGES_FIRST)/windows/pokerhilfe-$(VERSION)-win64.zip
 
 bench:
-	bench/run_all.sh $(BUILD_DIR)/bench
+	bench/run_all.sh
 
 fuzz:
-	CC=clang CXX=clang++ $(CMAKE) -S . -B $(BUILD_DIR)/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DPOKERHILFE_BUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DPOKERHILFE_FUZZ_SECONDS=$(FUZZ_SECONDS)
-	$(CMAKE) --build $(BUILD_DIR)/fuzz --parallel $(JOBS)
-	cd $(BUILD_DIR)/fuzz/fuzz && $(CTEST) $(CTEST_FLAGS)
+	$(CMAKE) --preset fuzz -DPOKERHILFE_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	$(CMAKE) --build --preset fuzz --parallel $(JOBS)
+	$(CTEST) --preset fuzz --parallel $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR)

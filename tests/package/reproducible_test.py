@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Two builds of the same commit, in two folders, must give the same bytes: the Linux program,
+the Windows program and every package.
+
+Usage: reproducible_test.py FIRST SECOND
+where each folder holds the Linux build in linux/ and the Windows build in windows/.
+"""
+
+import filecmp
+import sys
+from pathlib import Path
+
+OUTPUTS = [
+    "linux/pokerhilfe",
+    "linux/pokerhilfe-*.tar.gz",
+    "linux/pokerhilfe_*.deb",
+    "windows/pokerhilfe.exe",
+    "windows/pokerhilfe-*.zip",
+]
+
+
+def main():
+    first, second = (Path(folder) for folder in sys.argv[1:3])
+    failures = []
+    for pattern in OUTPUTS:
+        found = sorted(first.glob(pattern))
+        if len(found) != 1:
+            failures.append(f"{pattern}: {len(found)} files in {first}, not one")
+            continue
+        other = second / found[0].relative_to(first)
+        if not other.is_file():
+            failures.append(f"{other} is missing")
+        elif not filecmp.cmp(found[0], other, shallow=False):
+            failures.append(f"{found[0].relative_to(first)} differs between the two builds")
+        else:
+            print(f"same bytes: {found[0].relative_to(first)}")
+    for failure in failures:
+        print(f"FAILED: {failure}", file=sys.stderr)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
