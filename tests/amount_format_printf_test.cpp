@@ -16,27 +16,12 @@
 #include <string_view>
 
 #include "console/amount_format.hpp"
+#include "tests/amount_bits.hpp"
 
 namespace pokerhilfe {
 namespace {
 
-double fromBits(std::uint64_t bits) {
-  return std::bit_cast<double>(bits);
-}
-
-const double kQuietNan = fromBits(0x7FF8'0000'0000'0000);
-const double kNegativeQuietNan = fromBits(0xFFF8'0000'0000'0000);
-const double kNanWithPayload = fromBits(0x7FFC'0000'DEAD'BEEF);
-const double kNegativeNanWithPayload = fromBits(0xFFF8'0000'0000'0001);
-const double kSignalingNan = fromBits(0x7FF0'0000'0000'0001);
-const double kNegativeSignalingNan = fromBits(0xFFF4'0000'0000'0000);
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-std::string bitsOf(double value) {
-  std::ostringstream text;
-  text << std::hex << std::bit_cast<std::uint64_t>(value);
-  return text.str();
-}
+using namespace amount_bits;
 
 std::string printfText(double amount) {
   char text[64];

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/amount_bits.hpp"
+
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -23,17 +25,7 @@
 namespace pokerhilfe {
 namespace {
 
-double fromBits(std::uint64_t bits) {
-  return std::bit_cast<double>(bits);
-}
-
-const double kQuietNan = fromBits(0x7FF8'0000'0000'0000);
-const double kNegativeQuietNan = fromBits(0xFFF8'0000'0000'0000);
-const double kNanWithPayload = fromBits(0x7FFC'0000'DEAD'BEEF);
-const double kNegativeNanWithPayload = fromBits(0xFFF8'0000'0000'0001);
-const double kSignalingNan = fromBits(0x7FF0'0000'0000'0001);
-const double kNegativeSignalingNan = fromBits(0xFFF4'0000'0000'0000);
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+using namespace amount_bits;
 
 struct AmountCase {
   double amount;
@@ -88,12 +80,6 @@ const AmountCase kAmountCases[] = {
     {kNegativeNanWithPayload, "-nan"},
     {kNegativeSignalingNan, "-nan"},
 };
-
-std::string bitsOf(double value) {
-  std::ostringstream text;
-  text << std::hex << std::bit_cast<std::uint64_t>(value);
-  return text.str();
-}
 
 TEST(AmountFormat, WritesEachAmountInSixDigitGeneralNotation) {
   for (const AmountCase& amountCase : kAmountCases) {
