@@ -47,13 +47,12 @@ std::size_t writeAll(int descriptor, const char* data, std::size_t size) {
     const ssize_t result = ::write(descriptor, data + written, size - written);
     if (result > 0) {
       written += static_cast<std::size_t>(result);
-    } else if (result < 0 && errno == EINTR) {
       continue;
-    } else if (result < 0 && wouldHaveWaited(errno) && waitUntilReady(descriptor, POLLOUT)) {
-      continue;
-    } else {
-      break;
     }
+    const bool tryAgain =
+        result < 0 &&
+        (errno == EINTR || (wouldHaveWaited(errno) && waitUntilReady(descriptor, POLLOUT)));
+    if (!tryAgain) break;
   }
   return written;
 }

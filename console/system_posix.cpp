@@ -64,7 +64,7 @@ class PosixStandardOutput final : public ByteOutput {
   // Each byte goes out as the UTF-8 of the character it stands for in code page 850, and a
   // carriage return right before a line feed is left out where the driver adds one itself: it
   // would arrive twice. Returns how many of the bytes went out.
-  std::size_t writeToTerminal(const char* data, std::size_t size) {
+  std::size_t writeToTerminal(const char* data, std::size_t size) const {
     constexpr std::size_t kBytesAtATime = 256;
     constexpr std::size_t kLongestCharacter = 3;
     std::array<char, kBytesAtATime * kLongestCharacter> encoded{};
