@@ -148,20 +148,18 @@ void InputStream::readAmount(double& amount) {
   amount = anyDigit ? number.value() : 0.0;
 }
 
-void InputStream::takeLeftoverByte() {
-  if (peek() == kEnd) {
-    ended_ = true;
-    return;
-  }
+bool InputStream::takeAnyByte() {
+  if (peek() == kEnd) return false;
   take();
+  return true;
+}
+
+void InputStream::takeLeftoverByte() {
+  if (!takeAnyByte()) ended_ = true;
 }
 
 void InputStream::takeEnterByte() {
-  if (peek() == kEnd) {
-    ended_ = failed_ = true;
-    return;
-  }
-  take();
+  if (!takeAnyByte()) ended_ = failed_ = true;
 }
 
 bool InputStream::discardLine() {

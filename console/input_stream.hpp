@@ -45,6 +45,7 @@ class InputStream {
 
   int peek();  // the next byte, or kEnd; waits for the system when none is pending
   void take() { ++next_; }
+  bool takeAnyByte();  // false at the end of the input
   bool refill();
   bool skipBlanks();
 
