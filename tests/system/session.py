@@ -52,10 +52,15 @@ def sees_the_programs_system_calls():
     return not wrapped() or Config.user_mode_emulator
 
 
+def under_wine():
+    """Whether the wrapper is Wine, a layer with processes of its own, not a user-mode emulator."""
+    return wrapped() and not Config.user_mode_emulator
+
+
 def starts_slowly():
     """Whether every start of the program costs the start of a heavy wrapper: about a second for
     Wine, against a few milliseconds for the program alone or under qemu-user."""
-    return wrapped() and not Config.user_mode_emulator
+    return under_wine()
 
 
 def hang_guard():
@@ -71,7 +76,9 @@ def environment(traced=False):
         # under a tracer; everything else of the sanitizers still does.
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     if wrapped():
-        env.setdefault("WINEDEBUG", "-all")  # Wine's own diagnostics would land on stderr
+        # Wine's own diagnostics would land on stderr; only the errors of its memory layout are
+        # kept, which name the failed start that run() tries again.
+        env["WINEDEBUG"] = "-all,err+virtual"
         for name in ("DISPLAY", "WAYLAND_DISPLAY"):
             env.pop(name, None)  # a console program needs no window
     return env
@@ -87,6 +94,28 @@ def start(prefix=(), **popen_arguments):
     )
 
 
+# Wine itself, not the program, fails now and then, about once in a few thousand runs here:
+# - at the start, when the heap of its loader has been placed, at random, where Wine maps the
+#   data it shares with the program; nothing has run, and Wine ends with status 1;
+# - at the exit, when glibc's ld.so trips over one of Wine's threads; the program has run and
+#   written its output, and the exit status is 127.
+# run() tries such a run again, so that Wine's chance does not decide a test.
+WINE_START_FAILURE = b"wine: failed to map the shared user data"
+WINE_EXIT_FAILURE = b"Inconsistency detected by ld.so"
+WINE_ATTEMPTS = 3
+
+
+def failed_in_wine(result, output_is_ours):
+    """Whether Wine failed `result`, not the program. A failure at the exit comes after the
+    program's output; it counts only when that output went to run()'s own file, where a second
+    run starts afresh."""
+    if not under_wine():
+        return False
+    if WINE_START_FAILURE in result.stderr:
+        return True
+    return output_is_ours and WINE_EXIT_FAILURE in result.stderr
+
+
 def run(input_bytes, stdout=None, prefix=()):
     """Runs the program with `input_bytes` as its whole standard input and returns the completed
     process: its exit status, standard output and standard error.
@@ -97,6 +126,14 @@ def run(input_bytes, stdout=None, prefix=()):
     pipes and hold them open for seconds after the program has ended; with files the run ends
     when the program does.
     """
+    for _ in range(WINE_ATTEMPTS):
+        result = run_once(input_bytes, stdout, prefix)
+        if not failed_in_wine(result, output_is_ours=stdout is None):
+            break
+    return result
+
+
+def run_once(input_bytes, stdout, prefix):
     with tempfile.TemporaryFile() as output, tempfile.TemporaryFile() as errors:
         process = start(
             stdin=subprocess.PIPE,
@@ -162,7 +199,7 @@ def keep_wrapper_running():
     after its last program has ended, and a program that starts at that moment can lose its
     connection to it ("wine client error"); the waiting instance keeps the server up for the
     whole run. A user-mode emulator has no server to keep."""
-    if not wrapped() or Config.user_mode_emulator:
+    if not under_wine():
         return lambda: None
     keeper = start(stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
