@@ -1,6 +1,7 @@
 // Standard input and standard output on a POSIX system. A terminal stands in for the Windows
-// console: it is shown the program's code page 850 texts as UTF-8, with the line ends its
-// driver expects. Anything else gets the program's bytes as they are.
+// console: it is shown the program's code page 850 texts in the character set that its locale
+// names, with the line ends its driver expects. Anything else gets the program's bytes as they
+// are.
 
 #include <sys/stat.h>
 #include <termios.h>
@@ -11,9 +12,9 @@
 #include <csignal>
 #include <string_view>
 
-#include "console/cp850_to_utf8.hpp"
 #include "console/descriptor_posix.hpp"
 #include "console/system.hpp"
+#include "console/terminal_charset_posix.hpp"
 
 namespace pokerhilfe {
 
@@ -42,6 +43,7 @@ class PosixStandardOutput final : public ByteOutput {
     // OPOST and ONLCR: the driver turns every line feed into a carriage return and line feed.
     driverAddsCarriageReturn_ =
         terminal_ && (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0;
+    if (terminal_) charset_ = posix::charsetOfLocale();
   }
 
   bool isCharacterDevice() override { return characterDevice_; }
@@ -61,9 +63,9 @@ class PosixStandardOutput final : public ByteOutput {
  private:
   static constexpr std::string_view kLineEnd = "\r\n";
 
-  // Each byte goes out as the UTF-8 of the character it stands for in code page 850, and a
-  // carriage return right before a line feed is left out where the driver adds one itself: it
-  // would arrive twice. Returns how many of the bytes went out.
+  // Each byte goes out as the character it stands for in code page 850, in the terminal's
+  // character set, and a carriage return right before a line feed is left out where the driver
+  // adds one itself: it would arrive twice. Returns how many of the bytes went out.
   std::size_t writeToTerminal(const char* data, std::size_t size) const {
     constexpr std::size_t kBytesAtATime = 256;
     constexpr std::size_t kLongestCharacter = 3;
@@ -75,7 +77,8 @@ class PosixStandardOutput final : public ByteOutput {
       for (std::size_t i = done; i < end; ++i) {
         const bool lineEndFollows = i + 1 < size && data[i + 1] == '\n';
         if (data[i] == '\r' && lineEndFollows && driverAddsCarriageReturn_) continue;
-        const std::string_view character = utf8OfCp850(static_cast<unsigned char>(data[i]));
+        const std::string_view character =
+            posix::encodeForTerminal(charset_, static_cast<unsigned char>(data[i]));
         character.copy(encoded.data() + length, character.size());
         length += character.size();
       }
@@ -88,6 +91,7 @@ class PosixStandardOutput final : public ByteOutput {
   bool characterDevice_ = false;
   bool terminal_ = false;
   bool driverAddsCarriageReturn_ = false;
+  posix::TerminalCharset charset_ = posix::TerminalCharset::Utf8;
   char lastByte_ = '\n';  // nothing written yet: no line to end
 };
 

@@ -301,7 +301,7 @@ TEST(DialogueEnd, ANumberCutOffByTheEndEndsTheDialogue) {
 
 // --- Input that is not a number ---------------------------------------------------------------
 
-class RejectedChoice : public ::testing::TestWithParam<const char*> {};
+class RejectedChoice : public ::testing::TestWithParam<std::string> {};
 
 // The line is dropped and the pass goes on as for a choice that selects nothing. Before the first
 // choice has been read there is no earlier one to fall back on: no screen runs.
@@ -309,9 +309,13 @@ TEST_P(RejectedChoice, ShowsTheMenuAgain) {
   expectMenuSession({GetParam()}, expectedLog({menu(), kWait, kChosen, menu(), kEnd}));
 }
 
+// A letter beyond ASCII typed at a console reaches the program as whatever the console's code
+// page makes of it: its UTF-8 bytes in code page 65001, or NUL bytes from some console hosts.
+// Neither is a number, nor the end of the input.
 INSTANTIATE_TEST_SUITE_P(Dialogue, RejectedChoice,
                          ::testing::Values("abc\n", "-x\n", "- 5\n", "abc 1\n", "4294967296\n",
-                                           "99999999999999999999\n"));
+                                           "99999999999999999999\n", "\xC3\xA4\r\n",
+                                           std::string("\0\r\n", 3)));
 
 class RejectedAmount : public ::testing::TestWithParam<const char*> {};
 

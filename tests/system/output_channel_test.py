@@ -23,9 +23,11 @@ import time
 
 from session import (
     AFTER_CHOICE,
+    EXPLANATION,
     MENU,
     POT,
     ProgramTestCase,
+    bet_to,
     chosen,
     encode,
     encode_unbuffered,
@@ -36,6 +38,8 @@ from session import (
     start,
     wait_for_size,
 )
+
+import locales  # noqa: E402  (found through session, beside program_texts)
 
 # A long session that passes every screen many times, so that the program writes a lot.
 LONG_SESSION = b"0\n\n1\n2\n3\n\n2\n10\n2\n\n3\n100\n\n4\nabc\n" * 200
@@ -129,6 +133,33 @@ class HeldAtReadTest(ProgramTestCase):
         self.assertEqual(self.process.stderr.read(), b"")
         with open(self.output_path, "rb") as file:
             self.assertEqual(file.read(), encode(chosen(POT)))
+
+
+class CharacterSetTest(ProgramTestCase):
+    """A file and a pipe get the code page 850 bytes whatever the locale: only a terminal or a
+    console is written in its own character set. Under Wine the locale sets the console's code
+    page too (437, 850, 866, 737, 932)."""
+
+    LOCALES = ("C", "C.UTF-8", "de_DE.UTF-8", "de_DE", "de_DE@euro", "en_US.UTF-8",
+               "fr_FR.UTF-8", "ru_RU.UTF-8", "el_GR.UTF-8", "ja_JP.UTF-8")
+    SESSION = b"0\n\n3\n30\n\n"
+    TRANSCRIPT = chosen(EXPLANATION) + chosen(POT + bet_to("20")) + MENU
+
+    def test_a_file_gets_code_page_850_in_every_locale(self):
+        for name in self.LOCALES:
+            with self.subTest(locale=name):
+                locales.require(self, name)
+                result = run(self.SESSION, locale=name)
+                self.assertEndsCleanly(result)
+                self.assertEqual(result.stdout, encode(self.TRANSCRIPT))
+
+    def test_a_pipe_gets_code_page_850_in_every_locale(self):
+        for name in self.LOCALES:
+            with self.subTest(locale=name):
+                locales.require(self, name)
+                result = run(self.SESSION, stdout=subprocess.PIPE, locale=name)
+                self.assertEndsCleanly(result)
+                self.assertEqual(result.stdout, encode(self.TRANSCRIPT))
 
 
 class FailingOutputTest(ProgramTestCase):

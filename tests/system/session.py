@@ -69,8 +69,10 @@ def hang_guard():
     return 120.0 if wrapped() else 20.0
 
 
-def environment(traced=False):
+def environment(traced=False, locale=None):
     env = dict(os.environ)
+    if locale is not None:
+        env["LC_ALL"] = locale
     if traced:
         # A program built with AddressSanitizer checks for leaks at its end, which cannot work
         # under a tracer; everything else of the sanitizers still does.
@@ -84,13 +86,13 @@ def environment(traced=False):
     return env
 
 
-def start(prefix=(), **popen_arguments):
-    """Starts the program, after the command `prefix` if one is given (a tracer). It gets a
-    session of its own, so that it has no terminal to clear and cannot touch the terminal of
-    whoever runs the tests."""
+def start(prefix=(), locale=None, **popen_arguments):
+    """Starts the program, after the command `prefix` if one is given (a tracer), with LC_ALL
+    set to `locale` if one is given. It gets a session of its own, so that it has no terminal to
+    clear and cannot touch the terminal of whoever runs the tests."""
     return subprocess.Popen(
-        list(prefix) + command(), env=environment(traced=bool(prefix)), start_new_session=True,
-        **popen_arguments
+        list(prefix) + command(), env=environment(traced=bool(prefix), locale=locale),
+        start_new_session=True, **popen_arguments
     )
 
 
@@ -116,7 +118,7 @@ def failed_in_wine(result, output_is_ours):
     return output_is_ours and WINE_EXIT_FAILURE in result.stderr
 
 
-def run(input_bytes, stdout=None, prefix=()):
+def run(input_bytes, stdout=None, prefix=(), locale=None):
     """Runs the program with `input_bytes` as its whole standard input and returns the completed
     process: its exit status, standard output and standard error.
 
@@ -127,19 +129,20 @@ def run(input_bytes, stdout=None, prefix=()):
     when the program does.
     """
     for _ in range(WINE_ATTEMPTS):
-        result = run_once(input_bytes, stdout, prefix)
+        result = run_once(input_bytes, stdout, prefix, locale)
         if not failed_in_wine(result, output_is_ours=stdout is None):
             break
     return result
 
 
-def run_once(input_bytes, stdout, prefix):
+def run_once(input_bytes, stdout, prefix, locale):
     with tempfile.TemporaryFile() as output, tempfile.TemporaryFile() as errors:
         process = start(
             stdin=subprocess.PIPE,
             stdout=output if stdout is None else stdout,
             stderr=errors,
             prefix=prefix,
+            locale=locale,
         )
         try:
             piped_output, _ = process.communicate(input_bytes, timeout=hang_guard())

@@ -25,6 +25,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+import locales  # noqa: E402
 import terminal_test  # noqa: E402
 from program_texts import (  # noqa: E402
     AFTER_CHOICE,
@@ -213,16 +214,19 @@ class LineEndsTest(WithTerminal):
         self.assertNotIn(b"\r\r\n", recorded)
 
 
-def run_on_own_terminal(typed_bytes, term, onlcr=True):
+def run_on_own_terminal(typed_bytes, term, onlcr=True, locale=None):
     """Runs the program on a pseudo-terminal of its own, the terminal it is started from, with
-    TERM as given (None: unset); types `typed_bytes` and then the end of the input, and returns
-    every byte the terminal received: the program's output and the driver's echo."""
+    TERM as given (None: unset) and LC_ALL set to `locale` if one is given; types `typed_bytes`
+    and then the end of the input, and returns every byte the terminal received: the program's
+    output and the driver's echo."""
     pid, master = pty.fork()
     if pid == 0:  # the program, with the terminal as its standard descriptors
         try:
             environment = {k: v for k, v in os.environ.items() if k != "TERM"}
             if term is not None:
                 environment["TERM"] = term
+            if locale is not None:
+                environment["LC_ALL"] = locale
             if not onlcr:
                 settings = termios.tcgetattr(1)
                 settings[1] &= ~termios.ONLCR
@@ -267,6 +271,43 @@ class OwnTerminalTest(unittest.TestCase):
                 received = run_on_own_terminal(b"1\n2\n3\n", "xterm", onlcr=onlcr)
                 self.assertIn("Erhöhe auf: 14 Chips.\r\n\r\n".encode("utf-8"), received)
                 self.assertNotIn(b"\r\r\n", received)
+
+
+# What the terminal's locale names, and the bytes of the program's letters in that set. The C
+# locale names ASCII, which has no umlauts: its terminal gets UTF-8, what a terminal without a
+# locale almost always shows.
+TERMINAL_CHARACTER_SETS = (
+    ("de_DE.UTF-8", "utf-8"),
+    ("C", "utf-8"),
+    ("de_DE", "iso-8859-1"),
+    ("de_DE@euro", "iso-8859-15"),
+)
+
+
+class CharacterSetTest(unittest.TestCase):
+    """The texts in the character set of the terminal's locale; elsewhere in code page 850."""
+
+    def test_the_terminal_gets_the_letters_in_its_locales_character_set(self):
+        for name, charset in TERMINAL_CHARACTER_SETS:
+            with self.subTest(locale=name):
+                locales.require(self, name)
+                # A result screen, and the end of the input in its pause.
+                received = run_on_own_terminal(b"3\n30\n", "xterm", locale=name)
+                for word in ("erhöhen", "Hälfte", "würde", "drücken"):
+                    self.assertIn(word.encode(charset), received)
+                self.assertIn(bet_to("20").replace("\n", "\r\n").encode(charset), received)
+
+    def test_a_pipe_gets_code_page_850_in_every_locale(self):
+        expected = cp850_file_bytes(chosen(POT + bet_to("20")) + MENU)
+        for name, _ in TERMINAL_CHARACTER_SETS:
+            with self.subTest(locale=name):
+                locales.require(self, name)
+                result = subprocess.run(
+                    [program()], input=b"3\n30\n\n", capture_output=True,
+                    env={**os.environ, "LC_ALL": name}, timeout=DEADLINE_SECONDS,
+                    start_new_session=True)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stdout, expected)
 
 
 def main():

@@ -7,12 +7,13 @@ what a user of the program sees: the code page 850 texts as letters, the result 
 and the console cleared after Enter by the console operations of the program (not by anything
 written to standard output), with the next menu in the top-left cell.
 
-The console uses code page 850 when the German locale is there; it is built in a private
-directory when the system lacks it. (Code page 437, which Wine falls back to, shows ä, ö and ü
-from the same bytes as 850.)
+The program writes to a console in characters, not bytes, so that its letters are right in
+whatever code page the console uses. Wine takes the console's code page from the locale (437
+for C.UTF-8 and en_US, 850 for fr_FR, 866 for ru_RU, 737 for el_GR, 932 for ja_JP), and cmd's
+chcp sets one (65001, UTF-8). Every test runs in one of these; tmux itself reads and writes
+UTF-8. (Under de_DE.UTF-8 some Wine versions show 'o' for 'ö' on the terminal, whatever the
+program writes; that locale is not used.)
 
-    console_test.py --program build/windows/pokerhilfe.exe --wine /usr/lib/wine/wine64 \
-        --wine-prefix build/windows/wineprefix --locale-dir build/windows/locale
 """
 
 import argparse
@@ -31,6 +32,7 @@ import wine_prefix  # noqa: E402  (beside this file)
 
 # The program's texts, shared with the system and terminal tests.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+import locales  # noqa: E402
 from program_texts import MENU, encode  # noqa: E402
 
 COLUMNS = 80
@@ -41,8 +43,9 @@ ROWS = 25
 WAIT_DEADLINE_SECONDS = 60
 POLL_INTERVAL_SECONDS = 0.1
 
-GERMAN_LOCALE = "de_DE.UTF-8"
-FALLBACK_LOCALE = "C.UTF-8"
+# The locale of the tests that are not about code pages: C.UTF-8, which every system has, and
+# with it code page 437.
+DEFAULT_LOCALE = "C.UTF-8"
 
 # The menu row by row, as the pane shows it: a pane row shows no blanks at its end.
 MENU_ROWS = [line.rstrip(" ") for line in MENU.split("\n")]
@@ -69,31 +72,21 @@ OPENING_RAISE_OUTPUT = (
 EARLIER_ROWS = ["C:\\Spiele> Zeile vom Start 1", "Zeile vom Start 2", "Zeile vom Start 3"]
 
 
-def console_locale(locale_dir):
-    """The locale variables for the console, building the German locale privately if needed."""
-    installed = subprocess.run(["locale", "-a"], capture_output=True, text=True, check=False)
-    names = {name.lower().replace("-", "") for name in installed.stdout.split()}
-    if "de_de.utf8" in names:
-        return {"LANG": GERMAN_LOCALE, "LC_ALL": GERMAN_LOCALE}
-    built = pathlib.Path(locale_dir) / GERMAN_LOCALE
-    if not (built / "LC_CTYPE").exists() and shutil.which("localedef"):
-        try:
-            built.parent.mkdir(parents=True, exist_ok=True)
-        except OSError:
-            pass  # no place for it: localedef fails below and the fallback is taken
-        subprocess.run(
-            ["localedef", "-i", "de_DE", "-f", "UTF-8", str(built)],
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-            check=False,
-        )
-    if (built / "LC_CTYPE").exists():
-        return {"LANG": GERMAN_LOCALE, "LC_ALL": GERMAN_LOCALE, "LOCPATH": str(built.parent)}
-    print(
-        f"note: no {GERMAN_LOCALE} locale (package locales); the console uses code page 437",
-        file=sys.stderr,
-    )
-    return {"LANG": FALLBACK_LOCALE, "LC_ALL": FALLBACK_LOCALE}
+# The console's code pages: the locale that Wine is started in, the code page that cmd's chcp
+# sets first (None: the locale's own), and the code page the console then uses.
+CODE_PAGES = (
+    ("en_US.UTF-8", None, 437),
+    ("fr_FR.UTF-8", None, 850),
+    ("ru_RU.UTF-8", None, 866),
+    ("el_GR.UTF-8", None, 737),
+    ("ja_JP.UTF-8", None, 932),  # double-byte: 0x81, 0x84 and 0x94 would start a character
+    (DEFAULT_LOCALE, 65001, 65001),  # UTF-8
+)
+
+
+def windows_path(path):
+    """`path` as a Windows program under Wine names it: drive Z: is the root of the system."""
+    return "Z:" + str(path).replace("/", "\\")
 
 
 class WineConsole:
@@ -106,25 +99,34 @@ class WineConsole:
         self._server = f"pokerhilfe-wine-{os.getpid()}-{next(self._servers)}"
         self._environment = wine_prefix.wine_environment(settings.wine_prefix)
         # tmux itself reads and writes UTF-8; the pane gets the console's locale below.
-        self._environment.update({"LANG": FALLBACK_LOCALE, "LC_ALL": FALLBACK_LOCALE})
+        self._environment.update({"LANG": DEFAULT_LOCALE, "LC_ALL": DEFAULT_LOCALE})
         self._environment.pop("LOCPATH", None)
         self._started = False
         self._socket = ""
 
-    def start(self, earlier_rows=(), standard_output=None):
+    def start(self, earlier_rows=(), standard_output=None, locale=DEFAULT_LOCALE):
         """Shows `earlier_rows`, then runs the program, its standard output to a file if given."""
-        pane_variables = {
-            "WINEPREFIX": self._environment["WINEPREFIX"],
-            "WINEDEBUG": self._environment["WINEDEBUG"],
-            **self._settings.locale,
-        }
         script = (
             'wine="$1"; program="$2"; output="$3"; shift 3; printf "%s\\n" "$@"; '
             'if [ -n "$output" ]; then exec "$wine" "$program" >"$output"; fi; '
             'exec "$wine" "$program"'
         )
-        command = ["sh", "-c", script, "sh", self._settings.wine, self._settings.program]
-        command += [str(standard_output or ""), *earlier_rows]
+        arguments = [self._settings.program, str(standard_output or ""), *earlier_rows]
+        self._start_pane(locale, ["sh", "-c", script, "sh", self._settings.wine, *arguments])
+
+    def start_from_cmd(self, locale, code_page):
+        """Runs the program from cmd, which first shows the console's code page or sets one."""
+        chcp = "chcp" if code_page is None else f"chcp {code_page}"
+        line = f"{chcp} & {windows_path(self._settings.program)}"
+        self._start_pane(locale, [self._settings.wine, "cmd", "/c", line])
+
+    def _start_pane(self, locale, command):
+        pane_variables = {
+            "WINEPREFIX": self._environment["WINEPREFIX"],
+            "WINEDEBUG": self._environment["WINEDEBUG"],
+            "LANG": locale,
+            "LC_ALL": locale,
+        }
         environment_options = []
         for name, value in pane_variables.items():
             environment_options += ["-e", f"{name}={value}"]
@@ -182,7 +184,7 @@ class WineConsole:
         )
 
 
-class ConsoleTest(unittest.TestCase):
+class ConsoleTestCase(unittest.TestCase):
     settings = None  # set by main()
 
     def setUp(self):
@@ -232,6 +234,8 @@ class ConsoleTest(unittest.TestCase):
 
         self.wait_until(written, f"standard output {expected[-40:]!r}")
 
+
+class ConsoleTest(ConsoleTestCase):
     def test_first_menu_starts_where_the_cursor_stands_with_its_german_letters(self):
         self.console.start(earlier_rows=EARLIER_ROWS)
         menu_top = len(EARLIER_ROWS)
@@ -291,12 +295,50 @@ class ConsoleTest(unittest.TestCase):
         self.wait_until(self.console.program_ended, "the end of the program after Ctrl+C")
 
 
+class CodePageTest(ConsoleTestCase):
+    """The letters of the texts in every code page, typed letters that are no number, and the
+    clearing, in a console started from cmd."""
+
+    def test_every_code_page_shows_the_letters_of_the_texts(self):
+        for locale, chcp, code_page in CODE_PAGES:
+            with self.subTest(code_page=code_page):
+                locales.require(self, locale)
+                self.console = WineConsole(self.settings)
+                self.addCleanup(self.console.stop)
+                self.run_in_code_page(locale, chcp, code_page)
+                self.console.stop()
+
+    def run_in_code_page(self, locale, chcp, code_page):
+        self.console.start_from_cmd(locale, chcp)
+        # cmd's line about the code page, in the language of the locale, then the first menu.
+        self.wait_for_prompt("Auswahl: ")
+        rows = self.console.rows()
+        self.assertTrue(rows[0].endswith(f": {code_page}"), f"the code page, in {rows[0]!r}")
+        self.assertEqual(rows[1 : 1 + len(MENU_ROWS)], MENU_ROWS)
+
+        # A letter beyond ASCII is no number, in every code page (65001 gives its two UTF-8
+        # bytes, others the letter's byte or a stand-in): the menu comes again.
+        self.console.type_line("ä")
+        self.wait_for_rows(["", *MENU_ROWS[:-1]], "the menu again below the letter typed")
+        self.wait_for_prompt("Auswahl: ")
+
+        for line in OPENING_RAISE_INPUT:
+            self.console.type_line(line)
+        self.wait_for_rows(OPENING_RAISE_RESULT_ROWS, "the result and the request for Enter")
+
+        self.console.press("Enter")
+        self.wait_for_screen(
+            MENU_ROWS,
+            (PROMPT_COLUMN, len(MENU_ROWS) - 1),
+            "a blank console with the next menu from the top-left cell on",
+        )
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--program", required=True, help="pokerhilfe.exe")
     parser.add_argument("--wine", required=True, help="the Wine program (wine64)")
     parser.add_argument("--wine-prefix", help="Wine's prefix (default: a temporary one)")
-    parser.add_argument("--locale-dir", help="where to build a missing German locale")
     parser.add_argument("--tmux", default="tmux", help="the tmux program")
     arguments, unittest_arguments = parser.parse_known_args()
 
@@ -313,12 +355,11 @@ def main():
     with tempfile.TemporaryDirectory(prefix="pokerhilfe-wine-") as work_dir:
         prefix = arguments.wine_prefix or os.path.join(work_dir, "wineprefix")
         wine_prefix.prepare_prefix(wine, prefix)
-        ConsoleTest.settings = argparse.Namespace(
+        ConsoleTestCase.settings = argparse.Namespace(
             program=str(program),
             wine=wine,
             tmux=tmux,
             wine_prefix=prefix,
-            locale=console_locale(arguments.locale_dir or os.path.join(work_dir, "locale")),
             work_dir=work_dir,
         )
         try:
