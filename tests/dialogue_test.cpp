@@ -241,6 +241,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"1 2 3\n", "\n"},
                  expectedLog({menu(), kWait, kChosen, texts::kBigBlindPrompt, texts::kLimpersPrompt,
                               raiseTo("14"), kWait, kClear, menu(), kEnd})},
+        // The largest choice that fits selects nothing, and the rest of its line is read next.
+        PassCase{"LargestChoiceThenThree",
+                 {"4294967295 3\n", "30\n", "\n"},
+                 expectedLog({menu(), kWait, kChosen, menu(), kChosen, texts::kPotPrompt, kWait,
+                              betTo("20"), kWait, kClear, menu(), kEnd})},
+        // Ctrl+A is a byte like any other: in the pause, it is taken, and its line end too.
+        PassCase{"CtrlAInThePause",
+                 {"3\n", "30\n", "\x01\n"},
+                 expectedLog({menu(), kWait, kChosen, texts::kPotPrompt, kWait, betTo("20"), kWait,
+                              kClear, menu(), kEnd})},
+        PassCase{"CtrlAAfterTheAmount",
+                 {"3\n", "30\x01\n", "\n"},
+                 expectedLog({menu(), kWait, kChosen, texts::kPotPrompt, kWait, betTo("20"), kClear,
+                              menu(), kWait, kEnd})},
         PassCase{"TwoChoicesOnOneLine",
                  {"7 1\n", "2\n", "3\n", "\n"},
                  expectedLog({menu(), kWait, kChosen, menu(), kChosen, texts::kBigBlindPrompt,
@@ -314,7 +328,9 @@ TEST_P(RejectedChoice, ShowsTheMenuAgain) {
 // Neither is a number, nor the end of the input.
 INSTANTIATE_TEST_SUITE_P(Dialogue, RejectedChoice,
                          ::testing::Values("abc\n", "-x\n", "- 5\n", "abc 1\n", "4294967296\n",
-                                           "99999999999999999999\n", "\xC3\xA4\r\n",
+                                           "99999999999999999999\n", "\x01\n",
+                                           // An overflow drops the rest of its line.
+                                           "42949672950 3\n", "\xC3\xA4\r\n",
                                            std::string("\0\r\n", 3)));
 
 class RejectedAmount : public ::testing::TestWithParam<const char*> {};

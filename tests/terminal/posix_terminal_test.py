@@ -105,6 +105,28 @@ class ClosedStandardDescriptorTest(WithTerminal):
         self.terminal.press_enter()
         self.assert_screen("")
 
+    def test_with_standard_input_and_output_closed_nothing_reaches_the_terminal(self):
+        # The terminal that the program opens for clearing gets descriptor 0, the lowest free
+        # one; it moves above 2, where it can stand for neither standard input nor output.
+        self.start_shell('seq 1 3; "$PROGRAM" <&- >&-; echo "status $?"; exec cat')
+        self.assert_screen("1\n2\n3\nstatus 0\n")
+
+    def test_with_four_descriptors_allowed_the_terminal_is_still_cleared(self):
+        # Descriptors 0 to 2 are open, so the terminal gets 3, the last one allowed, and stays
+        # there: no copy is needed, and none could be made.
+        self.start_shell('seq 1 3; ulimit -n 4; exec "$PROGRAM"')
+        self.assert_screen("1\n2\n3\n" + MENU)
+        self.terminal.type_line("0")
+        self.assert_screen("1\n2\n3\n" + MENU + typed("0") + AFTER_CHOICE + EXPLANATION)
+        self.terminal.press_enter()
+        self.assert_screen(MENU)
+
+    def test_with_standard_input_a_pipe_the_terminal_is_cleared(self):
+        self.start_shell("seq 1 3; printf '0\\n\\n' | \"$PROGRAM\"; exec cat")
+        # The explanation's pause took both line ends and cleared the terminal; the next menu
+        # met the end of the input, and the program ended its last line.
+        self.assert_screen(MENU + "\n")
+
     def test_a_closed_standard_input_is_an_input_that_has_ended(self):
         self.start_shell('"$PROGRAM" <&-; echo "status $?"; exec cat')
 
