@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "advice/extended_float.hpp"
+#include "number/extended_float.hpp"
 
 namespace pokerhilfe {
 

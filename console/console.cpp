@@ -1,6 +1,6 @@
 #include "console/console.hpp"
 
-#include "console/amount_format.hpp"
+#include "number/amount_format.hpp"
 
 namespace pokerhilfe {
 

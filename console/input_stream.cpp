@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "console/decimal_number.hpp"
+#include "number/decimal_number.hpp"
 
 namespace pokerhilfe {
 

@@ -19,7 +19,7 @@
 #include <xmmintrin.h>
 #endif
 
-#include "console/amount_format.hpp"
+#include "number/amount_format.hpp"
 #include "fuzz/fuzz_script.hpp"
 
 namespace {

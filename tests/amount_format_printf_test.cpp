@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/amount_format.hpp"
+#include "number/amount_format.hpp"
 #include "tests/amount_bits.hpp"
 
 namespace pokerhilfe {

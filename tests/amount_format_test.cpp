@@ -1,4 +1,4 @@
-#include "console/amount_format.hpp"
+#include "number/amount_format.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the borders of the normal and subnormal ranges and of infinity, and the largest numbers the
 // conversion forms inside. The expected bits are those of a correctly rounding conversion.
 
-#include "console/decimal_conversion.hpp"
+#include "number/decimal_conversion.hpp"
 
 #include <gtest/gtest.h>
 

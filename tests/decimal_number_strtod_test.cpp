@@ -4,7 +4,7 @@
 // on purpose, and go through the whole reader: bytes in chunks from the system, the syntax, the
 // conversion.
 
-#include "console/decimal_number.hpp"
+#include "number/decimal_number.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the rounding into subnormals. Random operands hardly ever meet them. Most cases are built so
 // that the 64-bit rounding decides the final double: its result lies exactly halfway between
 // two doubles, and the exact value does not.
-#include "advice/extended_float.hpp"
+#include "number/extended_float.hpp"
 #include "tests/x87.hpp"
 
 #include <gtest/gtest.h>

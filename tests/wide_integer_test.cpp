@@ -1,6 +1,6 @@
 // The exact 128-bit product of two significands, on the products where every carry counts.
 
-#include "advice/wide_integer.hpp"
+#include "number/wide_integer.hpp"
 
 #include <gtest/gtest.h>
 

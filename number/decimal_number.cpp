@@ -1,6 +1,6 @@
-#include "console/decimal_number.hpp"
+#include "number/decimal_number.hpp"
 
-#include "console/decimal_conversion.hpp"
+#include "number/decimal_conversion.hpp"
 
 namespace pokerhilfe {
 

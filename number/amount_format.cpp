@@ -1,9 +1,10 @@
-#include "console/amount_format.hpp"
+#include "number/amount_format.hpp"
 
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <system_error>
+
+#include "number/binary64.hpp"
 
 namespace pokerhilfe {
 
@@ -18,19 +19,6 @@ AmountText textOf(std::string_view literal) {
   return text;
 }
 
-// The kind of a double, told by its bits alone. A floating-point comparison would raise flags
-// of its own: "invalid" for a signalling NaN, "denormal operand" for a subnormal, and
-// formatting leaves the floating-point unit as it found it.
-constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-constexpr std::uint64_t kInfinityBits = 0x7FF0'0000'0000'0000;
-
-std::uint64_t magnitudeBits(double amount) {
-  return std::bit_cast<std::uint64_t>(amount) & ~kSignBit;
-}
-bool isNegative(double amount) {
-  return (std::bit_cast<std::uint64_t>(amount) & kSignBit) != 0;
-}
-
 }  // namespace
 
 // std::to_chars in general notation with a precision rounds the exact binary value to the
@@ -38,9 +26,12 @@ bool isNegative(double amount) {
 // negative zero is written without its sign, and infinities and NaNs get fixed texts, with the
 // sign bit of a NaN shown.
 AmountText formatAmount(double amount) {
-  const std::uint64_t magnitude = magnitudeBits(amount);
-  if (magnitude > kInfinityBits) return textOf(isNegative(amount) ? "-nan" : "nan");
-  if (magnitude == kInfinityBits) return textOf(isNegative(amount) ? "-inf" : "inf");
+  // The kind of the amount, told by its bits alone: formatting leaves the floating-point unit as
+  // it found it, and a comparison would raise flags ("invalid" for a signalling NaN).
+  const std::uint64_t magnitude = binary64::magnitudeBits(amount);
+  const bool negative = binary64::isNegative(amount);
+  if (magnitude > binary64::kInfinityBits) return textOf(negative ? "-nan" : "nan");
+  if (magnitude == binary64::kInfinityBits) return textOf(negative ? "-inf" : "inf");
   if (magnitude == 0) return textOf("0");
 
   AmountText text;

@@ -1,21 +1,18 @@
-#include "console/decimal_conversion.hpp"
+#include "number/decimal_conversion.hpp"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 
+#include "number/binary64.hpp"
+
 namespace pokerhilfe {
 
 namespace {
 
-// The fields of a double. A finite double is a whole number of units of 2^exponent: a 53-bit
-// significand for a normal one, fewer bits at the smallest exponent, -1074, for a subnormal one.
-constexpr int kFractionBits = 52;
-constexpr int kSignificandBits = kFractionBits + 1;
-constexpr int kSmallestExponent = -1074;
-constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << kFractionBits;
+using binary64::kSignificandBits;
+using binary64::kSmallestUnitExponent;
 
 // A number whose leading digit stands for 10^309 or more is above the largest double, about
 // 1.8 × 10^308; one whose leading digit stands for 10^-325 or less is below 10^-324, less than
@@ -145,11 +142,11 @@ ScaledQuotient divide(BigUnsigned numerator, BigUnsigned denominator, int expone
 }  // namespace
 
 double decimalToDouble(bool negative, std::uint64_t digits, std::int64_t power) {
-  const std::uint64_t sign = negative ? kSignBit : 0;
-  if (digits == 0) return std::bit_cast<double>(sign);
+  const double zero = binary64::pack(negative, 0, kSmallestUnitExponent);
+  if (digits == 0) return zero;
   const std::int64_t leadingPower = power + decimalDigitCount(digits) - 1;
-  if (leadingPower > kLargestLeadingPower) return std::bit_cast<double>(sign | kInfinityBits);
-  if (leadingPower < kSmallestLeadingPower) return std::bit_cast<double>(sign);
+  if (leadingPower > kLargestLeadingPower) return binary64::infinity(negative);
+  if (leadingPower < kSmallestLeadingPower) return zero;
 
   // The value as an exact fraction.
   BigUnsigned numerator(digits);
@@ -165,7 +162,7 @@ double decimalToDouble(bool negative, std::uint64_t digits, std::int64_t power) 
   // the cases, which the next exponent takes back. In the subnormal range the exponent stays
   // at its smallest and the quotient has fewer bits.
   int exponent = std::max(numerator.bitLength() - denominator.bitLength() - kSignificandBits,
-                          kSmallestExponent);
+                          kSmallestUnitExponent);
   ScaledQuotient quotient = divide(numerator, denominator, exponent);
   if (quotient.whole >> kSignificandBits != 0)
     quotient = divide(numerator, denominator, ++exponent);
@@ -175,14 +172,7 @@ double decimalToDouble(bool negative, std::uint64_t digits, std::int64_t power) 
       quotient.restAgainstHalf > 0 || (quotient.restAgainstHalf == 0 && (quotient.whole & 1) != 0);
   const std::uint64_t significand = quotient.whole + (roundUp ? 1 : 0);
 
-  // significand × 2^exponent as the bits of a double. A normal double's exponent field is
-  // exponent + 1075 and its fraction field significand - 2^52: together the sum below. A
-  // subnormal one, at the smallest exponent, has the field 0 and the significand as fraction:
-  // the same sum. A significand rounded up to 2^53 carries into the next exponent by itself,
-  // and one beyond the largest double into the bits of infinity, which is where it stays.
-  const std::uint64_t bits =
-      (static_cast<std::uint64_t>(exponent - kSmallestExponent) << kFractionBits) + significand;
-  return std::bit_cast<double>(sign | std::min(bits, kInfinityBits));
+  return binary64::pack(negative, significand, exponent);
 }
 
 }  // namespace pokerhilfe

@@ -1,10 +1,11 @@
-#include "advice/extended_float.hpp"
+#include "number/extended_float.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <utility>
 
-#include "advice/wide_integer.hpp"
+#include "number/binary64.hpp"
+#include "number/wide_integer.hpp"
 
 namespace pokerhilfe {
 
@@ -13,21 +14,8 @@ namespace {
 using wide::kTopBit;
 using wide::Wide;
 
-// The fields of a double.
-constexpr int kFractionBits = 52;
-constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
-constexpr std::uint64_t kImplicitBit = std::uint64_t{1} << kFractionBits;
-constexpr std::uint64_t kQuietBit = std::uint64_t{1} << (kFractionBits - 1);
-constexpr std::uint64_t kInfinityBits = std::uint64_t{0x7FF} << kFractionBits;
-constexpr int kExponentField = 0x7FF;
-constexpr int kExponentBias = 1023;
-// A finite double is a whole number of units of 2^exponent: a 53-bit significand for a normal
-// one, fewer bits at the smallest exponent, -1074, for a subnormal one. A normal double of the
-// largest exponent, 971, lies below 2^1024.
-constexpr int kSmallestUnitExponent = -1022 - kFractionBits;
-constexpr int kLargestUnitExponent = 1023 - kFractionBits;
 // A double's 53-bit significand stands in the top bits of a 64-bit one.
-constexpr int kDroppedBits = 64 - (kFractionBits + 1);
+constexpr int kDroppedBits = 64 - binary64::kSignificandBits;
 
 // The bits of the x87's default NaN, the "real indefinite", as a double.
 constexpr std::uint64_t kDefaultNaNBits = 0xFFF8000000000000;
@@ -59,64 +47,44 @@ std::uint64_t roundedUpperHalf(Wide value) {
   return value.high + (roundUp ? 1 : 0);
 }
 
-double infinity(bool negative) {
-  return std::bit_cast<double>(kInfinityBits | (negative ? kTopBit : 0));
-}
-
 }  // namespace
 
-ExtendedFloat::ExtendedFloat(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  negative_ = (bits & kTopBit) != 0;
-  const int field = static_cast<int>(bits >> kFractionBits) & kExponentField;
-  const std::uint64_t fraction = bits & kFractionMask;
-
-  if (field == kExponentField) {
-    kind_ = fraction == 0 ? Kind::Infinity : Kind::NaN;
-    significand_ = bits;
-  } else if (field == 0 && fraction == 0) {
+ExtendedFloat::ExtendedFloat(double value) : negative_(binary64::isNegative(value)) {
+  const std::uint64_t magnitude = binary64::magnitudeBits(value);
+  if (magnitude > binary64::kInfinityBits) {
+    kind_ = Kind::NaN;
+    significand_ = std::bit_cast<std::uint64_t>(value);
+  } else if (magnitude == binary64::kInfinityBits) {
+    kind_ = Kind::Infinity;
+  } else if (magnitude == 0) {
     kind_ = Kind::Zero;
   } else {
-    // A normal double is (2^52 + fraction) units of 2^(field - 1075), a subnormal one fraction
-    // units of 2^-1074.
-    const std::uint64_t units = field == 0 ? fraction : (fraction | kImplicitBit);
-    const int unitExponent =
-        field == 0 ? kSmallestUnitExponent : field - kExponentBias - kFractionBits;
-    const int shift = std::countl_zero(units);
+    const binary64::Units units = binary64::unitsOf(value);
+    const int shift = std::countl_zero(units.units);
     kind_ = Kind::Finite;
-    significand_ = units << shift;
-    exponent_ = unitExponent - shift;
+    significand_ = units.units << shift;
+    exponent_ = units.exponent - shift;
   }
 }
 
 double ExtendedFloat::toDouble() const {
-  const std::uint64_t sign = negative_ ? kTopBit : 0;
   switch (kind_) {
     case Kind::Zero:
-      return std::bit_cast<double>(sign);
+      return std::bit_cast<double>(binary64::signBits(negative_));
     case Kind::Infinity:
-      return infinity(negative_);
+      return binary64::infinity(negative_);
     case Kind::NaN:
-      return std::bit_cast<double>(significand_ | kQuietBit);
+      return std::bit_cast<double>(significand_ | binary64::kQuietBit);
     case Kind::Finite:
       break;
   }
   // The double's unit: 2^11 units of the significand for a normal result, so that 53 bits are
   // left, and never less than the smallest subnormal.
-  const std::int64_t unitExponent =
-      std::max(std::int64_t{exponent_} + kDroppedBits, std::int64_t{kSmallestUnitExponent});
-  if (unitExponent > kLargestUnitExponent) return infinity(negative_);
+  const std::int64_t unitExponent = std::max(std::int64_t{exponent_} + kDroppedBits,
+                                             std::int64_t{binary64::kSmallestUnitExponent});
   const std::uint64_t units =
       roundedUpperHalf(shiftRightSticky({significand_, 0}, unitExponent - exponent_));
-
-  // units × 2^unitExponent as the bits of a double. A normal double's exponent field is
-  // unitExponent + 1075 and its fraction field units - 2^52: together the sum below. A
-  // subnormal one has the field 0 and the units as fraction: the same sum. Units rounded up to
-  // 2^53 carry into the next exponent by themselves, and beyond the largest double into the
-  // bits of infinity, which is where the result stays.
-  const std::uint64_t bits =
-      (static_cast<std::uint64_t>(unitExponent - kSmallestUnitExponent) << kFractionBits) + units;
-  return std::bit_cast<double>(sign | std::min(bits, kInfinityBits));
+  return binary64::pack(negative_, units, unitExponent);
 }
 
 ExtendedFloat ExtendedFloat::rounded(bool negative, std::int32_t exponent, std::uint64_t high,
