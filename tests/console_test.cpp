@@ -18,7 +18,6 @@ namespace {
 using virtual_system::RecordingOutput;
 using virtual_system::ScriptedInput;
 using virtual_system::VirtualConsole;
-using virtual_system::VirtualScreen;
 
 const char* nameOf(InputResult result) {
   switch (result) {
@@ -109,10 +108,47 @@ struct NotingConsole {
 
   RecordingOutput output{false};
   OutputNotingInput input;
-  VirtualScreen buffer{80, 25, 0x07};
-  ConsoleBufferScreen screen{buffer};
+  virtual_system::RecordingScreen screen;
   Console console{input, output, screen};
 };
+
+// ---------------------------------------------------------------------------------------------
+// The console screen: reached directly, never through standard output.
+
+// Standard output as a file (buffered) and as a console (unbuffered).
+class ClearingAndStandardOutput : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ClearingAndStandardOutput, ClearingWritesAndFlushesNothing) {
+  VirtualConsole terminal({}, /*characterDevice=*/GetParam());
+  terminal.console.openConsoleScreen();
+  terminal.console.writeText("Auswahl: ");
+  const std::string bytesBefore = terminal.output.bytes();
+  const std::size_t writesBefore = terminal.output.writes().size();
+
+  terminal.console.clearScreen();
+
+  EXPECT_EQ(terminal.output.bytes(), bytesBefore);
+  EXPECT_EQ(terminal.output.writes().size(), writesBefore);
+  EXPECT_EQ(terminal.screen.clears(), 1);
+  // Whatever was held back is still held back, and leaves with the next flush.
+  terminal.console.flushOutput();
+  EXPECT_EQ(terminal.output.bytes(), "Auswahl: ");
+}
+
+INSTANTIATE_TEST_SUITE_P(ConsoleScreen, ClearingAndStandardOutput, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Unbuffered" : "Buffered";
+                         });
+
+TEST(OpenConsoleScreen, OpensTheScreenOnceAndWritesNothing) {
+  VirtualConsole terminal({}, /*characterDevice=*/true);
+
+  terminal.console.openConsoleScreen();
+
+  EXPECT_TRUE(terminal.output.writes().empty());
+  EXPECT_EQ(terminal.screen.opens(), 1);
+  EXPECT_EQ(terminal.screen.clears(), 0);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The end of the program.

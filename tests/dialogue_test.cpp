@@ -16,7 +16,6 @@ namespace pokerhilfe {
 namespace {
 
 using pokerhilfe::virtual_system::ScriptedInput;
-using pokerhilfe::virtual_system::VirtualScreen;
 
 // The marks between the bytes of a session: a read of standard input that got bytes, one that
 // found the end, and the clearing of the screen.
@@ -78,32 +77,24 @@ class LoggedOutput final : public ByteOutput {
   bool characterDevice_;
 };
 
-// A virtual console screen that logs each clearing.
+// A console screen that logs each clearing.
 class LoggedScreen final : public ScreenDevice {
  public:
   explicit LoggedScreen(SessionLog& log) : log_(log) {}
 
-  void open() override { screen_.open(); }
+  void open() override { ++opens_; }
   void clear() override {
     log_.mark(kClear);
-    screen_.clear();
+    ++clears_;
   }
 
-  // The virtual screen starts full of '?'; clearing blanks it.
-  VirtualScreen& screen() { return buffer_; }
-  bool isBlank() const {
-    for (std::uint16_t row = 0; row < buffer_.height(); ++row) {
-      for (std::uint16_t column = 0; column < buffer_.width(); ++column) {
-        if (buffer_.at(column, row).character != ' ') return false;
-      }
-    }
-    return true;
-  }
+  int opens() const { return opens_; }
+  int clears() const { return clears_; }
 
  private:
   SessionLog& log_;
-  VirtualScreen buffer_{80, 25, 0x07};
-  ConsoleBufferScreen screen_{buffer_};
+  int opens_ = 0;
+  int clears_ = 0;
 };
 
 // The console terminal on the logged input, output and screen, as the program builds it.
@@ -264,28 +255,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Clearing ---------------------------------------------------------------------------------
 
-// The log shows when the screen is cleared; these show what the clearing did to the screen.
-TEST(DialogueClearing, AScreenBlanksTheConsoleAndPutsTheCursorTopLeft) {
+// The log shows when the screen is cleared; these count the clearings, with the console screen
+// opened once, at the start.
+TEST(DialogueClearing, AScreenEndsWithOneClearing) {
   Session session({"3\n", "30\n", "\n"}, true);
-  session.screen.screen().putCursor({5, 7});
   session.runMenu();
-  EXPECT_TRUE(session.screen.isBlank());
-  EXPECT_EQ(session.screen.screen().cursor().column, 0);
-  EXPECT_EQ(session.screen.screen().cursor().row, 0);
+  EXPECT_EQ(session.screen.opens(), 1);
+  EXPECT_EQ(session.screen.clears(), 1);
 }
 
 TEST(DialogueClearing, AChoiceWithoutScreenClearsNothing) {
   Session session({"4\n", "99\n", "abc\n"}, true);
   session.runMenu();
-  EXPECT_EQ(session.screen.screen().fills(), 0);
-  EXPECT_EQ(session.screen.screen().at(0, 0).character, '?');
+  EXPECT_EQ(session.screen.clears(), 0);
 }
 
 TEST(DialogueClearing, TheEndOfTheInputInThePauseLeavesTheConsoleAsItIs) {
   Session session({"3\n", "30\n"}, true);
   EXPECT_EQ(session.runMenu(),
             expectedLog({menu(), kWait, kChosen, texts::kPotPrompt, kWait, betTo("20"), kEnd}));
-  EXPECT_EQ(session.screen.screen().fills(), 0);
+  EXPECT_EQ(session.screen.clears(), 0);
 }
 
 // --- The end of the input ---------------------------------------------------------------------

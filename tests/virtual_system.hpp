@@ -1,6 +1,6 @@
 #pragma once
 // Virtual standard input, standard output and console screen, for tests that run the console
-// terminal and the dialogue without the operating system.
+// operations and the dialogue without the operating system.
 
 #include <algorithm>
 #include <cstddef>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/console_screen.hpp"
 #include "console/system.hpp"
 
 namespace pokerhilfe::virtual_system {
@@ -92,108 +91,20 @@ class RecordingOutput final : public ByteOutput {
   std::size_t writesAtFinish_ = 0;
 };
 
-// A console screen buffer of cells, each a character and an attribute, with a cursor and a
-// window of visible rows; or no console at all.
-class VirtualScreen final : public ConsoleBuffer {
+// A console screen that records how often it was opened and cleared. What the clearing does to
+// a real console is the platform's, tested where the platform is: on a terminal (tmux, a
+// pseudo-terminal) and on a Windows console (Wine).
+class RecordingScreen final : public ScreenDevice {
  public:
-  struct Cell {
-    char character = ' ';
-    std::uint16_t attribute = 0;
-  };
+  void open() override { ++opens_; }
+  void clear() override { ++clears_; }
 
-  // No console: opening fails, and so does everything else.
-  VirtualScreen() = default;
-  VirtualScreen(std::uint16_t width, std::uint16_t height, std::uint16_t attribute,
-                std::uint16_t windowHeight = 25)
-      : exists_(true),
-        width_(width),
-        height_(height),
-        attribute_(attribute),
-        windowHeight_(windowHeight),
-        cells_(std::size_t{width} * height, Cell{'?', attribute}) {}
-
-  // Changes made by the user or another program while the program runs.
-  void resize(std::uint16_t width, std::uint16_t height) {
-    std::vector<Cell> cells(std::size_t{width} * height, Cell{'?', attribute_});
-    for (std::uint16_t row = 0; row < std::min(height, height_); ++row) {
-      for (std::uint16_t column = 0; column < std::min(width, width_); ++column) {
-        cells[std::size_t{row} * width + column] = at(column, row);
-      }
-    }
-    width_ = width;
-    height_ = height;
-    cells_ = std::move(cells);
-  }
-  void setAttribute(std::uint16_t attribute) { attribute_ = attribute; }
-  void putCursor(ScreenCell cell) { cursor_ = cell; }
-  void scrollWindowTo(std::uint16_t top) { windowTop_ = top; }
-
-  ConsoleHandle openActiveScreenBuffer() override {
-    ++opens_;
-    return exists_ ? kHandle : kInvalidConsoleHandle;
-  }
-
-  bool getScreenBufferInfo(ConsoleHandle console, ScreenBufferInfo& info) override {
-    if (console != kHandle || !exists_) return false;
-    info.width = width_;
-    info.height = height_;
-    info.attributes = attribute_;
-    return true;
-  }
-
-  void fillWithCharacter(ConsoleHandle console, char character, std::uint32_t count,
-                         ScreenCell first) override {
-    ++fills_;
-    forEachCell(console, count, first, [&](Cell& cell) { cell.character = character; });
-  }
-
-  void fillWithAttribute(ConsoleHandle console, std::uint16_t attribute, std::uint32_t count,
-                         ScreenCell first) override {
-    ++fills_;
-    forEachCell(console, count, first, [&](Cell& cell) { cell.attribute = attribute; });
-  }
-
-  void setCursorPosition(ConsoleHandle console, ScreenCell cell) override {
-    if (console != kHandle || !exists_ || cell.column >= width_ || cell.row >= height_) return;
-    cursor_ = cell;
-    if (cell.row < windowTop_) windowTop_ = cell.row;
-    if (cell.row >= windowTop_ + windowHeight_) windowTop_ = cell.row - windowHeight_ + 1;
-  }
-
-  const Cell& at(std::uint16_t column, std::uint16_t row) const {
-    return cells_[std::size_t{row} * width_ + column];
-  }
-  ScreenCell cursor() const { return cursor_; }
-  std::uint16_t windowTop() const { return windowTop_; }
-  std::uint16_t width() const { return width_; }
-  std::uint16_t height() const { return height_; }
   int opens() const { return opens_; }
-  int fills() const { return fills_; }
+  int clears() const { return clears_; }
 
  private:
-  static constexpr ConsoleHandle kHandle = 7;
-
-  // As the console does it: in reading order, on to the next row at the right edge, and no
-  // further than the end of the buffer.
-  template <typename Change>
-  void forEachCell(ConsoleHandle console, std::uint32_t count, ScreenCell first, Change change) {
-    if (console != kHandle || !exists_) return;
-    const std::size_t start = std::size_t{first.row} * width_ + first.column;
-    for (std::size_t index = start; index < cells_.size() && index - start < count; ++index) {
-      change(cells_[index]);
-    }
-  }
-
-  bool exists_ = false;
-  std::uint16_t width_ = 0;
-  std::uint16_t height_ = 0;
-  std::uint16_t attribute_ = 0;
-  std::uint16_t windowHeight_ = 0;
-  std::uint16_t windowTop_ = 0;
-  ScreenCell cursor_{};
-  std::vector<Cell> cells_;
   int opens_ = 0;
-  int fills_ = 0;
+  int clears_ = 0;
 };
 
 // A console over the three, as the program makes one over the real ones.
@@ -203,8 +114,7 @@ struct VirtualConsole {
 
   ScriptedInput input;
   RecordingOutput output;
-  VirtualScreen buffer{80, 25, 0x07};
-  ConsoleBufferScreen screen{buffer};
+  RecordingScreen screen;
   Console console{input, output, screen};
 };
 

@@ -1,7 +1,7 @@
 // A POSIX terminal's character sets: which set a locale's name selects, and the bytes of the
 // program's letters in each.
 
-#include "console/terminal_charset_posix.hpp"
+#include "console/posix/terminal_charset.hpp"
 
 #include <gtest/gtest.h>
 

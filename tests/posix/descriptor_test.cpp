@@ -1,7 +1,7 @@
 // Writing a POSIX descriptor that takes only part of what it is given: a non-blocking pipe that
 // is almost full. The rest must follow, in order, nothing lost and nothing written twice.
 
-#include "console/descriptor_posix.hpp"
+#include "console/posix/descriptor.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/descriptor_posix.hpp"
+#include "console/posix/descriptor.hpp"
 #include "console/system.hpp"
 
 namespace pokerhilfe {

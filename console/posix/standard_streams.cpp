@@ -12,9 +12,9 @@
 #include <csignal>
 #include <string_view>
 
-#include "console/descriptor_posix.hpp"
+#include "console/posix/descriptor.hpp"
 #include "console/system.hpp"
-#include "console/terminal_charset_posix.hpp"
+#include "console/posix/terminal_charset.hpp"
 
 namespace pokerhilfe {
 

@@ -1,4 +1,4 @@
-#include "console/terminal_charset_posix.hpp"
+#include "console/posix/terminal_charset.hpp"
 
 #include <langinfo.h>
 

@@ -1,6 +1,5 @@
-// Standard input, standard output and the console screen on Windows: the standard handles,
-// read as files and written as files or, on a console, as characters; and the console's active
-// screen buffer, reached by its own name.
+// Standard input and standard output on Windows: the standard handles, read as files, and
+// written as files or, on a console, as characters.
 // The program installs no console control handler: Ctrl+C, Ctrl+Break and closing the window
 // end the process through the system's default handling.
 
@@ -15,10 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <limits>
 
-#include "console/console_screen.hpp"
 #include "console/cp850.hpp"
 #include "console/system.hpp"
 
@@ -29,22 +26,6 @@ namespace {
 // ReadFile and WriteFile count in DWORD; a larger request is split by the callers' loops.
 DWORD clampToDword(std::size_t size) {
   return static_cast<DWORD>(std::min<std::size_t>(size, std::numeric_limits<DWORD>::max()));
-}
-
-HANDLE toHandle(ConsoleHandle console) {
-  return reinterpret_cast<HANDLE>(console);
-}
-
-ConsoleHandle toConsoleHandle(HANDLE handle) {
-  if (handle == INVALID_HANDLE_VALUE) return kInvalidConsoleHandle;
-  return reinterpret_cast<ConsoleHandle>(handle);
-}
-
-COORD toCoord(ScreenCell cell) {
-  COORD coord;
-  coord.X = static_cast<SHORT>(cell.column);
-  coord.Y = static_cast<SHORT>(cell.row);
-  return coord;
 }
 
 class Win32StandardInput final : public ByteInput {
@@ -143,54 +124,6 @@ class Win32StandardOutput final : public ByteOutput {
   bool console_;
 };
 
-class Win32ConsoleBuffer final : public ConsoleBuffer {
- public:
-  ConsoleHandle openActiveScreenBuffer() override {
-    // CreateFileA on "CONOUT$": the console's active screen buffer, whatever standard output is
-    // connected to, so that a redirected standard output still leaves the console to be cleared.
-    // Reading and writing are both needed to query and to fill it; sharing both lets the console
-    // and standard output keep using the buffer. A process without a console gets
-    // INVALID_HANDLE_VALUE, and clearing then does nothing.
-    return toConsoleHandle(CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                       0, nullptr));
-  }
-
-  bool getScreenBufferInfo(ConsoleHandle console, ScreenBufferInfo& info) override {
-    CONSOLE_SCREEN_BUFFER_INFO buffer;
-    // GetConsoleScreenBufferInfo: the size of the whole buffer in cells (not of the visible
-    // window) and the text attribute in force, for the clearing to cover and to paint with.
-    if (!GetConsoleScreenBufferInfo(toHandle(console), &buffer)) return false;
-    info.width = static_cast<std::uint16_t>(buffer.dwSize.X);
-    info.height = static_cast<std::uint16_t>(buffer.dwSize.Y);
-    info.attributes = buffer.wAttributes;
-    return true;
-  }
-
-  void fillWithCharacter(ConsoleHandle console, char character, std::uint32_t count,
-                         ScreenCell first) override {
-    DWORD cellsWritten = 0;
-    // FillConsoleOutputCharacterA: sets `count` cells from `first` on, row after row, to the
-    // character, and stops at the end of the buffer by itself. Neither the cursor nor standard
-    // output is touched. What it reports is not looked at: there is nothing to do about it.
-    FillConsoleOutputCharacterA(toHandle(console), character, count, toCoord(first), &cellsWritten);
-  }
-
-  void fillWithAttribute(ConsoleHandle console, std::uint16_t attribute, std::uint32_t count,
-                         ScreenCell first) override {
-    DWORD cellsWritten = 0;
-    // FillConsoleOutputAttribute: gives the same cells the colours recorded at start, so that
-    // blanked cells look like a fresh console even where a program had painted them.
-    FillConsoleOutputAttribute(toHandle(console), attribute, count, toCoord(first), &cellsWritten);
-  }
-
-  void setCursorPosition(ConsoleHandle console, ScreenCell cell) override {
-    // SetConsoleCursorPosition: the next text written to the console starts in this cell, and
-    // the console scrolls its window so that the cell can be seen.
-    SetConsoleCursorPosition(toHandle(console), toCoord(cell));
-  }
-};
-
 }  // namespace
 
 ByteInput& standardInput() {
@@ -201,12 +134,6 @@ ByteInput& standardInput() {
 ByteOutput& standardOutput() {
   static Win32StandardOutput output;
   return output;
-}
-
-ScreenDevice& consoleScreenDevice() {
-  static Win32ConsoleBuffer buffer;
-  static ConsoleBufferScreen screen(buffer);
-  return screen;
 }
 
 }  // namespace pokerhilfe

@@ -1,4 +1,4 @@
-#include "console/descriptor_posix.hpp"
+#include "console/posix/descriptor.hpp"
 
 #include <poll.h>
 #include <unistd.h>
