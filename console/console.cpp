@@ -34,10 +34,10 @@ void Console::clearScreen() {
 // The end of the input and input that is not a number are handled here, and only here.
 //
 // Once the input has ended, every later input operation reports Ended at once, without taking
-// a byte or flushing. A read that fails because the input ended is Ended as well; a read that
-// delivers its number right at the end is Delivered, and the next operation is Ended. A read
-// that fails while the input goes on is Rejected: the failure is forgotten and the rest of the
-// line is thrown away, so that the caller can ask again.
+// a byte or flushing. A read that finds no number because the input ended is Ended as well; a
+// read that delivers its number right at the end is Delivered, and the next operation is Ended.
+// A read that finds no number while the input goes on is Rejected: the rest of the line is
+// thrown away, so that the caller can ask again.
 
 bool Console::startInput() {
   if (input_.hasEnded()) return false;
@@ -45,31 +45,36 @@ bool Console::startInput() {
   return true;
 }
 
-InputResult Console::finishRead() {
-  if (!input_.hasFailed()) return InputResult::Delivered;
-  if (input_.hasEnded()) return InputResult::Ended;
-  input_.clearFailure();
-  return input_.discardLine() ? InputResult::Rejected : InputResult::Ended;
+InputResult Console::resultOf(InputStream::Outcome outcome) {
+  switch (outcome) {
+    case InputStream::Outcome::Number:
+      return InputResult::Delivered;
+    case InputStream::Outcome::NotANumber:
+      return input_.dropLine() ? InputResult::Rejected : InputResult::Ended;
+    case InputStream::Outcome::End:
+      break;
+  }
+  return InputResult::Ended;
 }
 
 InputResult Console::readChoice(MenuChoice& choice) {
   if (!startInput()) return InputResult::Ended;
-  input_.readChoice(choice);
-  return finishRead();
+  return resultOf(input_.takeWholeNumber(choice));
 }
 
 InputResult Console::readAmount(double& amount) {
   if (!startInput()) return InputResult::Ended;
-  input_.readAmount(amount);
-  return finishRead();
+  return resultOf(input_.takeDecimalNumber(amount));
 }
 
+// Each step takes one byte, whatever it is: first the byte that the last read left behind,
+// normally the line end after the number, then one more, normally the line end of the empty
+// line that the user types by pressing Enter.
 InputResult Console::waitForEnter() {
-  if (!startInput()) return InputResult::Ended;
-  input_.takeLeftoverByte();
-  if (!startInput()) return InputResult::Ended;
-  input_.takeEnterByte();
-  return input_.hasEnded() ? InputResult::Ended : InputResult::Delivered;
+  for (int step = 0; step < 2; ++step) {
+    if (!startInput() || !input_.takeByte()) return InputResult::Ended;
+  }
+  return InputResult::Delivered;
 }
 
 }  // namespace pokerhilfe

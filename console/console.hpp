@@ -43,7 +43,7 @@ class Console {
 
  private:
   bool startInput();
-  InputResult finishRead();
+  InputResult resultOf(InputStream::Outcome outcome);
 
   InputStream input_;
   OutputChannel output_;

@@ -22,14 +22,15 @@ bool isBlank(int byte) {
   return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
-bool isSign(int byte) {
-  return byte == '+' || byte == '-';
-}
-
 }  // namespace
 
+// Meeting the end of the input is what ends it for the console: from then on every take finds
+// it at once.
 int InputStream::peek() {
-  if (next_ == size_ && !refill()) return kEnd;
+  if (next_ == size_ && !refill()) {
+    ended_ = true;
+    return kEnd;
+  }
   return static_cast<unsigned char>(chunk_[next_]);
 }
 
@@ -69,105 +70,75 @@ bool InputStream::skipBlanks() {
   return byte != kEnd;
 }
 
-void InputStream::readChoice(MenuChoice& choice) {
-  if (!skipBlanks()) {
-    ended_ = failed_ = true;
-    return;
-  }
-  constexpr std::uint64_t kLargest = std::numeric_limits<MenuChoice>::max();
-  bool negative = false;
-  int byte = peek();
-  if (isSign(byte)) {
-    negative = byte == '-';
-    take();
-    byte = peek();
-  }
-  bool anyDigit = false;
-  std::uint64_t value = 0;  // stops growing once above kLargest
-  while (isDigit(byte)) {
-    anyDigit = true;
-    if (value <= kLargest) value = value * 10 + static_cast<unsigned>(byte - '0');
-    take();
-    byte = peek();
-  }
-  if (byte == kEnd) ended_ = true;
-  if (!anyDigit) {
-    failed_ = true;
-  } else if (value > kLargest) {
-    choice = static_cast<MenuChoice>(kLargest);
-    failed_ = true;
-  } else {
-    const auto magnitude = static_cast<MenuChoice>(value);
-    choice = negative ? static_cast<MenuChoice>(0u - magnitude) : magnitude;
-  }
+// A "+" or a "-" is taken where one stands next; true for a "-".
+bool InputStream::takeNegativeSign() {
+  const int byte = peek();
+  if (byte != '+' && byte != '-') return false;
+  take();
+  return byte == '-';
 }
 
-void InputStream::readAmount(double& amount) {
-  if (!skipBlanks()) {
-    ended_ = failed_ = true;
-    return;
+// Takes every digit that stands next and hands each to `sink`; true when there was one.
+template <typename DigitSink>
+bool InputStream::takeDigits(DigitSink sink) {
+  bool any = false;
+  for (int byte = peek(); isDigit(byte); byte = peek()) {
+    sink(static_cast<char>(byte));
+    take();
+    any = true;
   }
+  return any;
+}
+
+InputStream::Outcome InputStream::takeWholeNumber(MenuChoice& value) {
+  if (!skipBlanks()) return Outcome::End;
+  constexpr std::uint64_t kLargest = std::numeric_limits<MenuChoice>::max();
+  const bool negative = takeNegativeSign();
+  std::uint64_t magnitude = 0;  // stops growing once above kLargest
+  const bool anyDigit = takeDigits([&](char digit) {
+    if (magnitude <= kLargest) magnitude = magnitude * 10 + static_cast<unsigned>(digit - '0');
+  });
+  if (!anyDigit) return failure();
+  if (magnitude > kLargest) {
+    value = static_cast<MenuChoice>(kLargest);
+    return failure();
+  }
+  const auto whole = static_cast<MenuChoice>(magnitude);
+  value = negative ? static_cast<MenuChoice>(0u - whole) : whole;
+  return Outcome::Number;
+}
+
+InputStream::Outcome InputStream::takeDecimalNumber(double& value) {
+  if (!skipBlanks()) return Outcome::End;
   DecimalNumber number;
-  int byte = peek();
-  if (isSign(byte)) {
-    if (byte == '-') number.setNegative();
+  if (takeNegativeSign()) number.setNegative();
+  bool anyDigit = takeDigits([&](char digit) { number.addIntegerDigit(digit); });
+  if (peek() == '.') {
     take();
-    byte = peek();
-  }
-  bool anyDigit = false;
-  for (; isDigit(byte); take(), byte = peek()) {
-    anyDigit = true;
-    number.addIntegerDigit(static_cast<char>(byte));
-  }
-  if (byte == '.') {
-    take();
-    for (byte = peek(); isDigit(byte); take(), byte = peek()) {
-      anyDigit = true;
-      number.addFractionDigit(static_cast<char>(byte));
-    }
+    anyDigit |= takeDigits([&](char digit) { number.addFractionDigit(digit); });
   }
   bool valid = anyDigit;
-  if (anyDigit && (byte == 'e' || byte == 'E')) {
+  if (anyDigit && (peek() == 'e' || peek() == 'E')) {
     take();
-    byte = peek();
-    if (isSign(byte)) {
-      if (byte == '-') number.setExponentNegative();
-      take();
-      byte = peek();
-    }
-    bool anyExponentDigit = false;
-    for (; isDigit(byte); take(), byte = peek()) {
-      anyExponentDigit = true;
-      number.addExponentDigit(static_cast<char>(byte));
-    }
+    if (takeNegativeSign()) number.setExponentNegative();
     // Without digits the exponent adds nothing to the value, but the number is not valid.
-    valid = anyExponentDigit;
+    valid = takeDigits([&](char digit) { number.addExponentDigit(digit); });
   }
-  if (byte == kEnd) ended_ = true;
-  if (!valid) failed_ = true;
-  amount = anyDigit ? number.value() : 0.0;
+  value = anyDigit ? number.value() : 0.0;
+  return valid ? Outcome::Number : failure();
 }
 
-bool InputStream::takeAnyByte() {
+bool InputStream::takeByte() {
   if (peek() == kEnd) return false;
   take();
   return true;
 }
 
-void InputStream::takeLeftoverByte() {
-  if (!takeAnyByte()) ended_ = true;
-}
-
-void InputStream::takeEnterByte() {
-  if (!takeAnyByte()) ended_ = failed_ = true;
-}
-
-bool InputStream::discardLine() {
+bool InputStream::dropLine() {
   for (int byte = peek(); byte != kEnd; byte = peek()) {
     take();
     if (byte == '\n') return true;
   }
-  ended_ = true;
   return false;
 }
 

@@ -1,8 +1,14 @@
 #pragma once
-// Standard input as the reads see it: one stream of bytes with carriage returns removed and
-// Ctrl+Z as its end, the two flags `ended` and `failed`, and the three reads of the program: a
-// whole number, a decimal number and the single byte of the pause. A read takes exactly the
-// bytes of its number and leaves the first byte that cannot continue it pending.
+// Standard input as the console operations see it: one stream of bytes with carriage returns
+// removed and Ctrl+Z as its end, from which they take a whole number, a decimal number or a
+// single byte. A number take takes exactly the bytes of its number and leaves the first byte
+// that cannot continue it pending, and tells what it found.
+//
+// The input state's two flags: `ended` is the one piece of state kept here (hasEnded()), since
+// once the input has ended, every later take finds it so. `failed` is no state: it is the
+// outcome of a number take that found no valid number (NotANumber, or End when the input ended
+// there), and of a byte take of the pause's second step that met the end (false). The console
+// operations act on the outcome at once and never look at it again.
 
 #include <array>
 #include <cstddef>
@@ -17,37 +23,41 @@ class InputStream {
  public:
   static constexpr std::size_t kChunkSize = 4096;
 
+  // What a number take found.
+  enum class Outcome {
+    Number,      // a valid number; the input may have ended right after it
+    NotANumber,  // no valid number, and the input goes on
+    End,         // no valid number, because the input ended before one was complete
+  };
+
   explicit InputStream(ByteInput& source) : source_(source) {}
 
-  // The input has no more bytes: a read met its end.
+  // The input has no more bytes: a take met its end.
   bool hasEnded() const { return ended_; }
-  // A read found no valid number, or needed a byte after the end.
-  bool hasFailed() const { return failed_; }
-  void clearFailure() { failed_ = false; }
 
   // Skips blanks, then an optional sign and decimal digits. Above 4294967295 stores 4294967295
-  // and fails; otherwise stores the value, after a "-" taken modulo 2^32.
-  void readChoice(MenuChoice& choice);
+  // and is no number; otherwise stores the value, after a "-" taken modulo 2^32. Stores nothing
+  // when no digit was taken.
+  Outcome takeWholeNumber(MenuChoice& value);
   // Skips blanks, then an optional sign, digits, a fraction after ".", an exponent after "e".
-  // Stores the value of what it took even when it fails.
-  void readAmount(double& amount);
-  // The two steps of the pause. The first takes the byte that the last read left behind,
-  // whatever it is, normally the line end after the number; at the end of the input it sets
-  // `ended`. The second takes one more, normally the line end of the empty line the user types
-  // by pressing Enter; as a byte that had to come, its end of the input sets `failed` as well.
-  void takeLeftoverByte();
-  void takeEnterByte();
-  // Takes every byte up to and including the next line feed. False when the input ends first.
-  bool discardLine();
+  // Stores the value of what it took, even when that is no valid number (0 without a digit).
+  Outcome takeDecimalNumber(double& value);
+  // Takes the next byte, whatever it is; false at the end of the input.
+  bool takeByte();
+  // Takes every byte up to and including the next line feed; false when the input ends first.
+  bool dropLine();
 
  private:
   static constexpr int kEnd = -1;
 
   int peek();  // the next byte, or kEnd; waits for the system when none is pending
   void take() { ++next_; }
-  bool takeAnyByte();  // false at the end of the input
   bool refill();
   bool skipBlanks();
+  bool takeNegativeSign();
+  template <typename DigitSink>
+  bool takeDigits(DigitSink sink);
+  Outcome failure() const { return ended_ ? Outcome::End : Outcome::NotANumber; }
 
   ByteInput& source_;
   std::array<char, kChunkSize> chunk_{};
@@ -55,7 +65,6 @@ class InputStream {
   std::size_t size_ = 0;
   bool sourceExhausted_ = false;  // the system reported the end, or a Ctrl+Z arrived
   bool ended_ = false;
-  bool failed_ = false;
 };
 
 }  // namespace pokerhilfe

@@ -4,14 +4,15 @@
 //   - an amount: strtod on the first 17 significant digits and the power of ten they stand
 //     for, an exponent above 340 giving infinity and one below -340 zero;
 //   - a choice: compared as a string with 4294967295, then negated modulo 2^32.
-// After every operation the value stored, the two flags and, for discardLine, the result must
-// agree with the model; at the end the bytes still pending must be as many as the model has
-// left, so that a read that took a byte too many or too few does not go unseen.
+// After every operation the value stored, the two flags (the end, and a failure told by the
+// operation's outcome) and, for dropLine, the result must agree with the model; at the end the
+// bytes still pending must be as many as the model has left, so that a read that took a byte too
+// many or too few does not go unseen.
 //
 // Fuzz input: the first byte's low four bits give a count n of operation bytes that follow;
-// each holds four operations of two bits, lowest first (0 readAmount, 1 readChoice, 2
-// takeEnterByte, 3 discardLine), run in a cycle until the input ends. With n = 0 every operation is
-// readAmount. The rest of the input is a FuzzScript.
+// each holds four operations of two bits, lowest first (0 takeDecimalNumber, 1 takeWholeNumber,
+// 2 takeByte, 3 dropLine), run in a cycle until the input ends. With n = 0 every operation is
+// takeDecimalNumber. The rest of the input is a FuzzScript.
 
 #include <bit>
 #include <cmath>
@@ -213,15 +214,25 @@ std::vector<Operation> operationsOf(const std::uint8_t*& data, std::size_t& size
 
 void requireSameAmount(double actual, double expected) {
   require(std::bit_cast<std::uint64_t>(actual) == std::bit_cast<std::uint64_t>(expected),
-          "readAmount stores the model's value, bit for bit");
+          "takeDecimalNumber stores the model's value, bit for bit");
+}
+
+// Whether a number take failed, by its outcome; an outcome of no number at the end of the input
+// comes with the end, and one while the input goes on without it.
+bool failedWith(pokerhilfe::InputStream::Outcome outcome, const pokerhilfe::InputStream& stream) {
+  using Outcome = pokerhilfe::InputStream::Outcome;
+  if (outcome == Outcome::NotANumber) require(!stream.hasEnded(), "no number, and not the end");
+  if (outcome == Outcome::End) require(stream.hasEnded(), "the end, and the input has ended");
+  return outcome != Outcome::Number;
 }
 
 void runOperation(Operation operation, pokerhilfe::InputStream& stream, InputModel& model) {
+  bool failed = false;
   switch (operation) {
     case Operation::ReadAmount: {
       double amount = kUntouchedAmount;
       double expected = kUntouchedAmount;
-      stream.readAmount(amount);
+      failed = failedWith(stream.takeDecimalNumber(amount), stream);
       model.readAmount(expected);
       requireSameAmount(amount, expected);
       break;
@@ -229,25 +240,23 @@ void runOperation(Operation operation, pokerhilfe::InputStream& stream, InputMod
     case Operation::ReadChoice: {
       MenuChoice choice = kUntouchedChoice;
       MenuChoice expected = kUntouchedChoice;
-      stream.readChoice(choice);
+      failed = failedWith(stream.takeWholeNumber(choice), stream);
       model.readChoice(expected);
-      require(choice == expected, "readChoice stores the model's value");
+      require(choice == expected, "takeWholeNumber stores the model's value");
       break;
     }
     case Operation::TakeByte:
-      stream.takeEnterByte();
+      failed = !stream.takeByte();  // as the pause's second step, a byte that had to come
       model.takeByte(true);
       break;
     case Operation::DiscardLine:
-      require(stream.discardLine() == model.discardLine(),
-              "discardLine finds a line end where the model does");
+      require(stream.dropLine() == model.discardLine(),
+              "dropLine finds a line end where the model does");
       break;
   }
   require(stream.hasEnded() == model.ended, "the input ends where the model's does");
-  require(stream.hasFailed() == model.failed, "a read fails where the model's does");
-  // As the console does after a failure, so that each operation's failure is seen on its own.
-  stream.clearFailure();
-  model.failed = false;
+  require(failed == model.failed, "a take fails where the model's read does");
+  model.failed = false;  // each operation's failure is seen on its own
 }
 
 }  // namespace
@@ -268,8 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::size_t stillPending = 0;
-  for (; !stream.hasEnded(); ++stillPending) stream.takeLeftoverByte();
-  // The last takeLeftoverByte met the end rather than a byte.
+  for (; !stream.hasEnded(); ++stillPending) stream.takeByte();
+  // The last takeByte met the end rather than a byte.
   if (stillPending > 0) --stillPending;
   require(stillPending == model.pending(), "the reads leave as many bytes pending as the model");
   pokerhilfe::fuzzing::requireReadsUpToTheEnd(script, input);

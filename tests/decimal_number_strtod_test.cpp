@@ -451,18 +451,17 @@ class AmountConversion : public ::testing::Test {
     virtual_system::ScriptedInput input(chunksOf(random, text + follower));
     InputStream stream(input);
     double read = 0.0;
-    stream.readAmount(read);
+    const InputStream::Outcome outcome = stream.takeDecimalNumber(read);
     const double expected = expectedAmount(text);
     if (bitsOf(read) != bitsOf(expected)) {
       if (mismatchCount_++ < 10) mismatches_.push_back({text, read, expected});
     }
     // The whole text was taken, and nothing after it.
-    ASSERT_EQ(stream.hasFailed(), shouldFail) << text;
+    ASSERT_EQ(outcome != InputStream::Outcome::Number, shouldFail) << text;
     ASSERT_EQ(stream.hasEnded(), follower.empty()) << text;
     if (!follower.empty()) {
-      stream.takeLeftoverByte();
-      ASSERT_FALSE(stream.hasEnded()) << text;
-      stream.takeLeftoverByte();
+      ASSERT_TRUE(stream.takeByte()) << text;
+      ASSERT_FALSE(stream.takeByte()) << text;
       ASSERT_TRUE(stream.hasEnded()) << text;
     }
   }

@@ -22,10 +22,52 @@ constexpr double kAmountSentinel = -777.25;
 constexpr MenuChoice kLargestChoice = 4294967295;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+// The input stream with the input state's two flags, as the takes' outcomes give them: `ended`
+// is the stream's own; `failed` is set by a number take that finds no number and by the
+// pause's second step when it meets the end, and stays set until cleared, as the console's
+// reaction to it would clear it.
+class FlaggedStream {
+ public:
+  explicit FlaggedStream(ByteInput& source) : stream_(source) {}
+
+  void readChoice(MenuChoice& choice) { note(stream_.takeWholeNumber(choice)); }
+  void readAmount(double& amount) { note(stream_.takeDecimalNumber(amount)); }
+  // The pause's first step: meeting the end is no failure.
+  void takeLeftoverByte() { stream_.takeByte(); }
+  // The pause's second step: a byte that had to come.
+  void takeEnterByte() {
+    if (!stream_.takeByte()) failed_ = true;
+  }
+  bool discardLine() { return stream_.dropLine(); }
+  void clearFailure() { failed_ = false; }
+
+  bool hasEnded() const { return stream_.hasEnded(); }
+  bool hasFailed() const { return failed_; }
+
+ private:
+  // A take that finds no number says whether the end was the reason, and the end agrees.
+  void note(InputStream::Outcome outcome) {
+    switch (outcome) {
+      case InputStream::Outcome::Number:
+        return;
+      case InputStream::Outcome::NotANumber:
+        EXPECT_FALSE(stream_.hasEnded()) << "no number, yet the input has ended";
+        break;
+      case InputStream::Outcome::End:
+        EXPECT_TRUE(stream_.hasEnded()) << "the end, yet the input goes on";
+        break;
+    }
+    failed_ = true;
+  }
+
+  InputStream stream_;
+  bool failed_ = false;
+};
+
 // The two flags after a read.
 enum class State { Good, Failed, Ended, EndedFailed };
 
-State stateOf(const InputStream& stream) {
+State stateOf(const FlaggedStream& stream) {
   if (stream.hasEnded()) return stream.hasFailed() ? State::EndedFailed : State::Ended;
   return stream.hasFailed() ? State::Failed : State::Good;
 }
@@ -86,7 +128,7 @@ std::string deliveredBytes(const std::vector<std::string>& chunks) {
 
 // Reads take bytes only from the front of the input, so what is still pending is a tail of the
 // delivered bytes and its length tells which tail. The pause step counts them, one by one.
-std::size_t countPendingBytes(InputStream& stream) {
+std::size_t countPendingBytes(FlaggedStream& stream) {
   std::size_t count = 0;
   for (;;) {
     stream.takeLeftoverByte();
@@ -95,7 +137,7 @@ std::size_t countPendingBytes(InputStream& stream) {
   }
 }
 
-void expectPendingAndState(const std::vector<std::string>& chunks, InputStream& stream,
+void expectPendingAndState(const std::vector<std::string>& chunks, FlaggedStream& stream,
                            const std::string& pending, State state) {
   EXPECT_STREQ(nameOf(stateOf(stream)), nameOf(state));
   ASSERT_TRUE(deliveredBytes(chunks).ends_with(pending)) << "bad table entry";
@@ -122,7 +164,7 @@ class ChoiceRead : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(ChoiceRead, StoresTakesAndFlags) {
   const ChoiceCase& read = GetParam();
   ScriptedInput input(read.chunks);
-  InputStream stream(input);
+  FlaggedStream stream(input);
   MenuChoice choice = kChoiceSentinel;
   stream.readChoice(choice);
   EXPECT_EQ(choice, read.stored.value_or(kChoiceSentinel));
@@ -241,7 +283,7 @@ class AmountRead : public ::testing::TestWithParam<AmountCase> {};
 TEST_P(AmountRead, StoresTakesAndFlags) {
   const AmountCase& read = GetParam();
   ScriptedInput input(read.chunks);
-  InputStream stream(input);
+  FlaggedStream stream(input);
   double amount = kAmountSentinel;
   stream.readAmount(amount);
   const double expected = read.stored.value_or(kAmountSentinel);
@@ -405,7 +447,7 @@ class PauseStep : public ::testing::TestWithParam<PauseStepCase> {};
 TEST_P(PauseStep, TakesOneByteOrMeetsTheEnd) {
   const PauseStepCase& step = GetParam();
   ScriptedInput input(step.chunks);
-  InputStream stream(input);
+  FlaggedStream stream(input);
   if (step.enterStep) {
     stream.takeEnterByte();
   } else {
@@ -432,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PauseStep, ::testing::ValuesIn(kPauseStepCases),
 
 TEST(InputStream, WholeNumberLeavesFractionForAmount) {
   ScriptedInput input({"1.5\n"});
-  InputStream stream(input);
+  FlaggedStream stream(input);
   MenuChoice choice = kChoiceSentinel;
   double amount = kAmountSentinel;
   stream.readChoice(choice);
@@ -445,7 +487,7 @@ TEST(InputStream, WholeNumberLeavesFractionForAmount) {
 
 TEST(InputStream, OneLineAnswersMenuAndBothPrompts) {
   ScriptedInput input({"1 100 2\n", "\n"});
-  InputStream stream(input);
+  FlaggedStream stream(input);
   MenuChoice choice = kChoiceSentinel;
   double bigBlind = kAmountSentinel;
   double players = kAmountSentinel;
@@ -464,7 +506,7 @@ TEST(InputStream, OneLineAnswersMenuAndBothPrompts) {
 
 TEST(InputStream, FailedReadLeavesFlagsUntilCleared) {
   ScriptedInput input({"abc\n7\n"});
-  InputStream stream(input);
+  FlaggedStream stream(input);
   MenuChoice choice = kChoiceSentinel;
   stream.readChoice(choice);
   ASSERT_EQ(stateOf(stream), State::Failed);
@@ -478,7 +520,7 @@ TEST(InputStream, FailedReadLeavesFlagsUntilCleared) {
 
 TEST(InputStream, DiscardLineStopsAfterLineFeedWithoutWaiting) {
   ScriptedInput input({"abc def\n", "5\n"});
-  InputStream stream(input);
+  FlaggedStream stream(input);
   EXPECT_TRUE(stream.discardLine());
   EXPECT_EQ(input.reads(), 1);
   EXPECT_EQ(stateOf(stream), State::Good);
@@ -489,7 +531,7 @@ TEST(InputStream, DiscardLineStopsAfterLineFeedWithoutWaiting) {
 
 TEST(InputStream, DiscardLineMeetsTheEnd) {
   ScriptedInput input({"abc", " def"});
-  InputStream stream(input);
+  FlaggedStream stream(input);
   EXPECT_FALSE(stream.discardLine());
   EXPECT_TRUE(stream.hasEnded());
 }
@@ -502,7 +544,7 @@ TEST(InputStream, CtrlZEndsWithoutAskingTheSystemAgain) {
       {"5\x1A"
        "6\n",
        "7\n"});
-  InputStream stream(input);
+  FlaggedStream stream(input);
   MenuChoice choice = kChoiceSentinel;
   stream.readChoice(choice);
   EXPECT_EQ(choice, 5u);
@@ -517,7 +559,7 @@ TEST(InputStream, CtrlZEndsWithoutAskingTheSystemAgain) {
 
 TEST(InputStream, EmptyReadEndsForGood) {
   ScriptedInput input({"5", "", "7\n"});
-  InputStream stream(input);
+  FlaggedStream stream(input);
   MenuChoice choice = kChoiceSentinel;
   stream.readChoice(choice);
   stream.readChoice(choice);
@@ -532,7 +574,7 @@ TEST(InputStream, EmptyReadEndsForGood) {
 
 TEST(InputStream, EndReportedOnceBySystem) {
   ScriptedInput input({"5"});
-  InputStream stream(input);
+  FlaggedStream stream(input);
   MenuChoice choice = kChoiceSentinel;
   stream.readChoice(choice);
   input.add("7\n");  // typed too late: the system had already reported the end
@@ -569,7 +611,7 @@ std::string repeatedDigits(std::size_t count) {
 
 TEST(InputStream, AmountWithTenMillionFractionDigits) {
   ScriptedInput input(chunksOf("0." + repeatedDigits(kLongLine) + "\n"));
-  InputStream stream(input);
+  FlaggedStream stream(input);
   double amount = kAmountSentinel;
   stream.readAmount(amount);
   EXPECT_EQ(amount, 0.12345678901234567);
@@ -578,7 +620,7 @@ TEST(InputStream, AmountWithTenMillionFractionDigits) {
 
 TEST(InputStream, AmountWithTenMillionLeadingZeros) {
   ScriptedInput input(chunksOf(std::string(kLongLine, '0') + "123.5\n"));
-  InputStream stream(input);
+  FlaggedStream stream(input);
   double amount = kAmountSentinel;
   stream.readAmount(amount);
   EXPECT_EQ(amount, 123.5);
@@ -588,7 +630,7 @@ TEST(InputStream, AmountWithTenMillionIntegerDigitsScaledBack) {
   // 1.2345678901234567 × 10^(10^7 − 1) × 10^(−340) is still far beyond the largest double; the
   // point is that a digit count this large neither wraps nor stops the reader.
   ScriptedInput input(chunksOf(repeatedDigits(kLongLine) + "e-340\n"));
-  InputStream stream(input);
+  FlaggedStream stream(input);
   double amount = kAmountSentinel;
   stream.readAmount(amount);
   EXPECT_EQ(amount, kInfinity);
@@ -597,7 +639,7 @@ TEST(InputStream, AmountWithTenMillionIntegerDigitsScaledBack) {
 
 TEST(InputStream, AmountWithTenMillionZerosAfterPoint) {
   ScriptedInput input(chunksOf("0." + std::string(kLongLine, '0') + "1e340\n"));
-  InputStream stream(input);
+  FlaggedStream stream(input);
   double amount = kAmountSentinel;
   stream.readAmount(amount);
   EXPECT_EQ(bitsOf(amount), bitsOf(0.0));
@@ -605,7 +647,7 @@ TEST(InputStream, AmountWithTenMillionZerosAfterPoint) {
 
 TEST(InputStream, ChoiceWithTenMillionDigits) {
   ScriptedInput input(chunksOf(std::string(kLongLine, '0') + "7 " + repeatedDigits(kLongLine)));
-  InputStream stream(input);
+  FlaggedStream stream(input);
   MenuChoice choice = kChoiceSentinel;
   stream.readChoice(choice);
   EXPECT_EQ(choice, 7u);
@@ -631,7 +673,7 @@ TEST(InputStream, ExponentOfAMillionDigits) {
   for (const LongExponentCase& exponent : cases) {
     SCOPED_TRACE(exponent.name);
     ScriptedInput input(chunksOf("1e" + exponent.exponent + "\n"));
-    InputStream stream(input);
+    FlaggedStream stream(input);
     double amount = kAmountSentinel;
     stream.readAmount(amount);
     EXPECT_EQ(bitsOf(amount), bitsOf(exponent.stored));
