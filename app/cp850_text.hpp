@@ -11,26 +11,19 @@
 
 namespace pokerhilfe {
 
-namespace cp850 {
-
-// The byte that stands for a character beyond ASCII.
-consteval unsigned char byteFor(char16_t character) {
-  for (std::size_t index = 0; index < kUpperHalf.size(); ++index) {
-    if (kUpperHalf[index] == character) return static_cast<unsigned char>(0x80 + index);
-  }
-  throw "character not in code page 850";  // stops the compilation
-}
-
-}  // namespace cp850
-
-// A text in code page 850 bytes, made from a UTF-8 literal of N code units.
-template <std::size_t N>
+// A text in code page 850 bytes, made from a UTF-8 literal. All texts have the one type, so
+// that they can stand in arrays, in the order in which they are written.
 class Cp850Text {
  public:
-  // Implicit, so that a text can be given where a byte string is expected.
+  // Room for the longest text of the program with some to spare; a longer one does not compile.
+  static constexpr std::size_t kCapacity = 128;
+
+  // Implicit, so that a literal can stand where a text is expected.
+  template <std::size_t N>
   consteval Cp850Text(const char8_t (&utf8)[N]) {  // NOLINT(google-explicit-constructor)
     std::size_t in = 0;
     while (in + 1 < N) {  // the literal's terminating NUL is not part of the text
+      if (size_ == kCapacity) throw "text longer than Cp850Text::kCapacity";
       const auto lead = static_cast<unsigned char>(utf8[in]);
       if (lead < 0x80) {
         bytes_[size_++] = static_cast<char>(lead);
@@ -38,7 +31,7 @@ class Cp850Text {
       } else if ((lead & 0xE0) == 0xC0) {
         const auto unicode = static_cast<char16_t>(
             ((lead & 0x1F) << 6) | (static_cast<unsigned char>(utf8[in + 1]) & 0x3F));
-        bytes_[size_++] = static_cast<char>(cp850::byteFor(unicode));
+        bytes_[size_++] = static_cast<char>(cp850::byteOf(unicode));
         in += 2;
       } else {
         throw "only characters of two UTF-8 bytes or fewer are supported";
@@ -50,7 +43,7 @@ class Cp850Text {
   constexpr operator std::string_view() const { return view(); }  // NOLINT
 
  private:
-  std::array<char, N> bytes_{};
+  std::array<char, kCapacity> bytes_{};
   std::size_t size_ = 0;
 };
 

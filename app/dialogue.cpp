@@ -1,5 +1,8 @@
 #include "app/dialogue.hpp"
 
+#include <array>
+#include <cstddef>
+
 #include "advice/formulas.hpp"
 #include "app/texts.hpp"
 
@@ -7,13 +10,10 @@ namespace pokerhilfe {
 
 namespace {
 
-void writeMenu(Console& console) {
-  for (const std::string_view text :
-       {texts::kMenu0.view(), texts::kMenu1.view(), texts::kMenu2.view(), texts::kMenu3.view(),
-        texts::kMenuGap.view(), texts::kAllInHint.view(), texts::kMenuGap.view(),
-        texts::kChoicePrompt.view()}) {
-    console.writeText(text);
-  }
+// Each text by a call of its own, in order.
+template <std::size_t N>
+void writeTexts(Console& console, const std::array<Cp850Text, N>& texts) {
+  for (const Cp850Text& text : texts) console.writeText(text);
 }
 
 // Runs the screen of a selection; values outside 0 to 3 select none.
@@ -68,7 +68,7 @@ Flow showAdvice(Console& console, std::string_view label, double amount) {
 void runMainMenu(Console& console) {
   MenuChoice selection = 0;  // a value is used only after a read has delivered one
   for (;;) {
-    writeMenu(console);
+    writeTexts(console, texts::kMenu);
     const InputResult result = console.readChoice(selection);
     if (result == InputResult::Ended) return;
     console.writeText(texts::kAfterChoice);
@@ -78,10 +78,7 @@ void runMainMenu(Console& console) {
 }
 
 Flow showExplanation(Console& console) {
-  console.writeText(texts::kExplanation1);
-  console.writeText(texts::kExplanation2);
-  console.writeText(texts::kExplanation3);
-  console.writeText(texts::kExplanation4);
+  writeTexts(console, texts::kExplanation);
   return endScreen(console);
 }
 

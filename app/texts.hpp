@@ -1,33 +1,35 @@
 #pragma once
-// Every text the program writes, in the order in which it writes them. Each is written by a call
-// of its own; \n is a line end.
+// Every text the program writes. Each is written by a call of its own, the menu's and the
+// explanation's in the order of their arrays; \n is a line end.
+
+#include <array>
 
 #include "app/cp850_text.hpp"
 
 namespace pokerhilfe::texts {
 
 // The menu, at the start of every pass.
-inline constexpr Cp850Text kMenu0 = u8"(0) Untschied zwischen den Begriffen setzen und erhöhen.\n";
-inline constexpr Cp850Text kMenu1 = u8"(1) Niemand hat erhöht\n\n";
-inline constexpr Cp850Text kMenu2 =
-    u8"(2) Jemand hat gesetzt oder erhöht (eine oder mehrere oder erhöhungen)\n";
-inline constexpr Cp850Text kMenu3 = u8"(3) Niemand hat gesetzt\n";
-inline constexpr Cp850Text kMenuGap = u8"\n";
-inline constexpr Cp850Text kAllInHint =
+inline constexpr std::array<Cp850Text, 8> kMenu{{
+    u8"(0) Untschied zwischen den Begriffen setzen und erhöhen.\n",
+    u8"(1) Niemand hat erhöht\n\n",
+    u8"(2) Jemand hat gesetzt oder erhöht (eine oder mehrere oder erhöhungen)\n",
+    u8"(3) Niemand hat gesetzt\n",
+    u8"\n",
     u8"[ Deine Erhöhung würde mehr als die Hälfte deiner Chips kosten? \n"
-    u8"Dann geh direkt All-In ! ]\n";
-inline constexpr Cp850Text kChoicePrompt = u8"Auswahl: ";
+    u8"Dann geh direkt All-In ! ]\n",
+    u8"\n",
+    u8"Auswahl: ",
+}};
 // After the choice has been read.
 inline constexpr Cp850Text kAfterChoice = u8"\n";
 
 // Choice 0.
-inline constexpr Cp850Text kExplanation1 =
-    u8"Zu setzen heisst, einen bestimmten Betrag zu setzen,ein Gebot abzugeben.\n";
-inline constexpr Cp850Text kExplanation2 =
-    u8"Ein Spieler kann nur setzen, wenn vor ihm noch niemand etwas\n";
-inline constexpr Cp850Text kExplanation3 =
-    u8"gesetzt hat. Hat jemand anderes schon einen Einsatz gebracht, dann kann ein Spieler,\n";
-inline constexpr Cp850Text kExplanation4 = u8"der das Gebot überbieten will, RAISEN.\n";
+inline constexpr std::array<Cp850Text, 4> kExplanation{{
+    u8"Zu setzen heisst, einen bestimmten Betrag zu setzen,ein Gebot abzugeben.\n",
+    u8"Ein Spieler kann nur setzen, wenn vor ihm noch niemand etwas\n",
+    u8"gesetzt hat. Hat jemand anderes schon einen Einsatz gebracht, dann kann ein Spieler,\n",
+    u8"der das Gebot überbieten will, RAISEN.\n",
+}};
 
 // Choice 1.
 inline constexpr Cp850Text kBigBlindPrompt = u8"Big Blind: ";

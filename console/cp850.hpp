@@ -1,28 +1,40 @@
 #pragma once
 // Code page 850, the code page of a German Windows console and the one in which the program's
 // texts are written: a byte below 0x80 stands for the ASCII character of its value, and the
-// table below gives the characters of the others.
+// table below gives the characters of the others. The one table of the program: the texts are
+// made from it, and the platforms turn its characters into what their console or terminal
+// shows.
 
-#include <array>
+#include <cstddef>
+#include <string_view>
 
 namespace pokerhilfe::cp850 {
 
-// The characters of the bytes 0x80 to 0xFF, sixteen to a row.
-inline constexpr std::array<char16_t, 128> kUpperHalf{
-    u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç',      u'ê', u'ë', u'è', u'ï', u'î', u'ì', u'Ä',
-    u'Å', u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û',      u'ù', u'ÿ', u'Ö', u'Ü', u'ø', u'£', u'Ø',
-    u'×', u'ƒ', u'á', u'í', u'ó', u'ú', u'ñ', u'Ñ',      u'ª', u'º', u'¿', u'®', u'¬', u'½', u'¼',
-    u'¡', u'«', u'»', u'░', u'▒', u'▓', u'│', u'┤',      u'Á', u'Â', u'À', u'©', u'╣', u'║', u'╗',
-    u'╝', u'¢', u'¥', u'┐', u'└', u'┴', u'┬', u'├',      u'─', u'┼', u'ã', u'Ã', u'╚', u'╔', u'╩',
-    u'╦', u'╠', u'═', u'╬', u'¤', u'ð', u'Ð', u'Ê',      u'Ë', u'È', u'ı', u'Í', u'Î', u'Ï', u'┘',
-    u'┌', u'█', u'▄', u'¦', u'Ì', u'▀', u'Ó', u'ß',      u'Ô', u'Ò', u'õ', u'Õ', u'µ', u'þ', u'Þ',
-    u'Ú', u'Û', u'Ù', u'ý', u'Ý', u'¯', u'´', u'\u00AD', u'±', u'‗', u'¾', u'¶', u'§', u'÷', u'¸',
-    u'°', u'¨', u'·', u'¹', u'³', u'²', u'■', u'\u00A0',
-};
+// The characters of the bytes 0x80 to 0xFF, sixteen to a row, each row labelled with the byte
+// of its first character. 0xF0 is the soft hyphen and 0xFF the no-break space, written as
+// escapes since they do not show.
+inline constexpr std::u16string_view kUpperHalf =
+    u"ÇüéâäàåçêëèïîìÄÅ"             // 0x80
+    u"ÉæÆôöòûùÿÖÜø£Ø×ƒ"             // 0x90
+    u"áíóúñÑªº¿®¬½¼¡«»"             // 0xA0
+    u"░▒▓│┤ÁÂÀ©╣║╗╝¢¥┐"             // 0xB0
+    u"└┴┬├─┼ãÃ╚╔╩╦╠═╬¤"             // 0xC0
+    u"ðÐÊËÈıÍÎÏ┘┌█▄¦Ì▀"             // 0xD0
+    u"ÓßÔÒõÕµþÞÚÛÙýÝ¯´"             // 0xE0
+    u"\u00AD±‗¾¶§÷¸°¨·¹³²■\u00A0";  // 0xF0
+static_assert(kUpperHalf.size() == 128);
 
 // The character that `byte` stands for.
 constexpr char16_t characterOf(unsigned char byte) {
   return byte < 0x80 ? char16_t{byte} : kUpperHalf[byte - 0x80];
+}
+
+// The byte that stands for a character beyond ASCII; a character that code page 850 lacks stops
+// the compilation.
+consteval unsigned char byteOf(char16_t character) {
+  const std::size_t index = kUpperHalf.find(character);
+  if (index == std::u16string_view::npos) throw "character not in code page 850";
+  return static_cast<unsigned char>(0x80 + index);
 }
 
 }  // namespace pokerhilfe::cp850

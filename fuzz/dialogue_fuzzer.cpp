@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/dialogue.hpp"
 #include "app/texts.hpp"
@@ -26,14 +27,21 @@ using pokerhilfe::fuzzing::require;
 
 namespace texts = pokerhilfe::texts;
 
-constexpr std::array<std::string_view, 21> kAllTexts = {
-    texts::kMenu0,          texts::kMenu1,         texts::kMenu2,        texts::kMenu3,
-    texts::kMenuGap,        texts::kAllInHint,     texts::kChoicePrompt, texts::kAfterChoice,
-    texts::kExplanation1,   texts::kExplanation2,  texts::kExplanation3, texts::kExplanation4,
-    texts::kBigBlindPrompt, texts::kLimpersPrompt, texts::kBetPrompt,    texts::kCallersPrompt,
-    texts::kPotPrompt,      texts::kRaiseToLabel,  texts::kBetLabel,     texts::kChips,
-    texts::kPressEnter,
-};
+// Every text of the dialogue: the menu's and the explanation's, and the others one by one.
+std::vector<std::string_view> allTexts() {
+  std::vector<std::string_view> all(texts::kMenu.begin(), texts::kMenu.end());
+  all.insert(all.end(), texts::kExplanation.begin(), texts::kExplanation.end());
+  for (const std::string_view text :
+       {texts::kAfterChoice.view(), texts::kBigBlindPrompt.view(), texts::kLimpersPrompt.view(),
+        texts::kBetPrompt.view(), texts::kCallersPrompt.view(), texts::kPotPrompt.view(),
+        texts::kRaiseToLabel.view(), texts::kBetLabel.view(), texts::kChips.view(),
+        texts::kPressEnter.view()}) {
+    all.push_back(text);
+  }
+  return all;
+}
+
+const std::vector<std::string_view> kAllTexts = allTexts();
 
 // The characters of every amount text: digits, point, signs, exponent letter, "inf" and "nan".
 constexpr std::string_view kAmountCharacters = "0123456789.-+einfa";
@@ -54,7 +62,7 @@ std::array<bool, 256> writableBytes() {
 // input operations the dialogue writes less than all its texts together and one amount, each
 // line feed doubled by its carriage return. So no output can be longer than that for each byte
 // taken, plus once more for the last operation that met the end.
-constexpr std::size_t outputBoundPerInputByte() {
+std::size_t outputBoundPerInputByte() {
   std::size_t bytes = kLongestAmount;
   for (const std::string_view text : kAllTexts) bytes += text.size();
   return 2 * bytes;

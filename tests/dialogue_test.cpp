@@ -121,18 +121,14 @@ struct Session {
 // The program's texts as the expected log names them.
 std::string menu() {
   std::string menu;
-  for (const std::string_view text :
-       {texts::kMenu0.view(), texts::kMenu1.view(), texts::kMenu2.view(), texts::kMenu3.view(),
-        texts::kMenuGap.view(), texts::kAllInHint.view(), texts::kMenuGap.view(),
-        texts::kChoicePrompt.view()}) {
-    menu += text;
-  }
+  for (const std::string_view text : texts::kMenu) menu += text;
   return menu;
 }
 
 std::string explanation() {
-  return std::string(texts::kExplanation1) + std::string(texts::kExplanation2) +
-         std::string(texts::kExplanation3) + std::string(texts::kExplanation4);
+  std::string explanation;
+  for (const std::string_view text : texts::kExplanation) explanation += text;
+  return explanation;
 }
 
 std::string advice(std::string_view label, std::string_view amount) {

@@ -26,14 +26,9 @@ std::string withCrLf(std::string_view text) {
 }
 
 // The first menu of the program, text by text, up to the prompt for the choice.
-const std::vector<std::string_view> kFirstMenu = {
-    texts::kMenu0,   texts::kMenu1,     texts::kMenu2,        texts::kMenu3,
-    texts::kMenuGap, texts::kAllInHint, texts::kChoicePrompt,
-};
-
-std::string joined(const std::vector<std::string_view>& parts) {
+std::string firstMenu() {
   std::string whole;
-  for (const std::string_view part : parts) whole += part;
+  for (const std::string_view text : texts::kMenu) whole += text;
   return whole;
 }
 
@@ -51,7 +46,7 @@ TEST_F(OutputChannelUnbuffered, WritesEachByteByItselfAndEachLineFeedAsCrLf) {
 }
 
 TEST_F(OutputChannelUnbuffered, LeavesCodePage850BytesAsTheyAre) {
-  channel.write(texts::kMenu1);
+  channel.write(texts::kMenu[1]);
   EXPECT_EQ(console.bytes(), "(1) Niemand hat erh\x94ht\r\n\r\n");
   EXPECT_EQ(console.writes().size(), std::string_view("(1) Niemand hat erh\x94ht").size() + 2);
 }
@@ -111,10 +106,10 @@ TEST_F(OutputChannelBuffered, EmptyTextWritesNothing) {
 
 // Redirected, the whole menu up to the prompt reaches the file at once, when the choice is read.
 TEST_F(OutputChannelBuffered, WholeMenuLeavesInOneHandOver) {
-  for (const std::string_view text : kFirstMenu) channel.write(text);
+  for (const std::string_view text : texts::kMenu) channel.write(text);
   EXPECT_TRUE(file.writes().empty());
   channel.flush();
-  EXPECT_EQ(file.writes(), (Writes{withCrLf(joined(kFirstMenu))}));
+  EXPECT_EQ(file.writes(), (Writes{withCrLf(firstMenu())}));
 }
 
 // A full buffer is handed over when the next byte arrives, not before.

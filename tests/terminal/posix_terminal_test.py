@@ -11,8 +11,9 @@ Usage: posix_terminal_test.py --program PATH [unittest arguments]
 """
 
 import argparse
+import fcntl
 import os
-import pty
+import select
 import shlex
 import shutil
 import subprocess
@@ -236,14 +237,31 @@ class LineEndsTest(WithTerminal):
         self.assertNotIn(b"\r\r\n", recorded)
 
 
+# After the program has ended, the terminal's last bytes may still be on their way to the
+# master: Linux hands them over from a work queue. Reading ends once none came for this long.
+DRAIN_QUIET_SECONDS = 0.5
+
+
 def run_on_own_terminal(typed_bytes, term, onlcr=True, locale=None):
     """Runs the program on a pseudo-terminal of its own, the terminal it is started from, with
     TERM as given (None: unset) and LC_ALL set to `locale` if one is given; types `typed_bytes`
     and then the end of the input, and returns every byte the terminal received: the program's
-    output and the driver's echo."""
-    pid, master = pty.fork()
-    if pid == 0:  # the program, with the terminal as its standard descriptors
+    output and the driver's echo.
+
+    The test keeps the terminal's slave side open itself, so that the program's end does not
+    hang up the master while bytes the program wrote are still on their way: they are read to
+    the last."""
+    master, slave = os.openpty()
+    status = None
+    pid = os.fork()
+    if pid == 0:  # the program, with the terminal as its controlling terminal and descriptors
         try:
+            os.close(master)
+            os.setsid()
+            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+            for descriptor in (0, 1, 2):
+                os.dup2(slave, descriptor)
+            os.close(slave)
             environment = {k: v for k, v in os.environ.items() if k != "TERM"}
             if term is not None:
                 environment["TERM"] = term
@@ -262,18 +280,25 @@ def run_on_own_terminal(typed_bytes, term, onlcr=True, locale=None):
         received = bytearray()
         deadline = time.monotonic() + DEADLINE_SECONDS
         while time.monotonic() < deadline:
-            try:
-                chunk = os.read(master, 65536)
-            except OSError:  # EIO: the program has ended and closed the terminal
-                break
-            if not chunk:
-                break
-            received += chunk
-        _, status = os.waitpid(pid, 0)
+            ready, _, _ = select.select([master], [], [], DRAIN_QUIET_SECONDS)
+            if ready:
+                received += os.read(master, 65536)
+                continue
+            if status is not None:
+                break  # ended, and nothing more came
+            ended, status = os.waitpid(pid, os.WNOHANG)
+            if ended == 0:
+                status = None
+        if status is None:
+            raise AssertionError("the program did not end")
         if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
             raise AssertionError(f"the program ended with status {status}")
         return bytes(received)
     finally:
+        if status is None:
+            os.kill(pid, 9)
+            os.waitpid(pid, 0)
+        os.close(slave)
         os.close(master)
 
 
