@@ -11,4 +11,5 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench --parallel 2 >/dev/null
 
 python3 bench/run_program_bench.py --program build/bench/pokerhilfe \
-  --minimal-menu build/bench/bench/minimal_menu
+  --minimal-menu build/bench/bench/minimal_menu --session-in-c build/bench/bench/session_in_c \
+  --session-floor build/bench/bench/session_floor

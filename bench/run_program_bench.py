@@ -13,11 +13,14 @@ finds no terminal to clear and the runs do not depend on where the script was st
 sides are measured in turn, so that a change of load on the machine meets both alike.
 
     run_program_bench.py --program build/bench/pokerhilfe \\
-        --minimal-menu build/bench/bench/minimal_menu
+        --minimal-menu build/bench/bench/minimal_menu \\
+        --session-in-c build/bench/bench/session_in_c \\
+        --session-floor build/bench/bench/session_floor
 """
 
 import argparse
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -111,6 +114,66 @@ def measure_session(program, screens, runs, workdir):
     return os.path.getsize(session), len(output), program_times, cat_times
 
 
+def cpu_seconds_of(command, stdin_path, stdout_path):
+    """Runs `command` from a file into a file; returns its processor time, user and system."""
+    with open(stdin_path, "rb") as source, open(stdout_path, "wb") as sink:
+        process = subprocess.Popen(command, stdin=source, stdout=sink, stderr=subprocess.PIPE,
+                                   start_new_session=True)
+        _, status, usage = os.wait4(process.pid, 0)
+        errors = process.stderr.read()
+        process.stderr.close()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{command} ended with status {status}: {errors!r}")
+    return usage.ru_utime + usage.ru_stime, errors
+
+
+def record_writes(program, session, output, writes_path):
+    """The sizes of the program's write calls on standard output, through strace."""
+    trace = writes_path + ".strace"
+    with open(session, "rb") as source, open(output, "wb") as sink:
+        subprocess.run(["strace", "-qq", "-e", "trace=write", "-e", "signal=none", "-o", trace,
+                        program], stdin=source, stdout=sink, check=True, start_new_session=True)
+    sizes = []
+    with open(trace, encoding="utf-8", errors="replace") as lines:
+        for line in lines:
+            match = re.match(r"write\(1, .*\)\s+=\s+(\d+)$", line.strip())
+            if match:
+                sizes.append(match.group(1))
+    with open(writes_path, "w", encoding="ascii") as file:
+        file.write("".join(f"{size}\n" for size in sizes))
+    return len(sizes)
+
+
+def measure_session_floor(program, session_in_c, session_floor, screens, runs, workdir):
+    """The program's processor time for a session against two baselines that make the same
+    write calls with the same bytes: the session as a plain C program runs it (session_in_c.c),
+    and the write calls alone, made by a C program that does nothing else (session_floor.c)."""
+    session = os.path.join(workdir, "session.txt")
+    with open(session, "wb") as file:
+        file.write(scripted_session(screens))
+    program_output = os.path.join(workdir, "floor-program-output.txt")
+    c_output = os.path.join(workdir, "floor-c-output.txt")
+    floor_output = os.path.join(workdir, "floor-output.txt")
+    writes = os.path.join(workdir, "writes.txt")
+    calls = record_writes(program, session, program_output, writes)
+    c_writes = os.path.join(workdir, "c-writes.txt")
+    record_writes(session_in_c, session, c_output, c_writes)
+    if read_bytes(c_writes) != read_bytes(writes):
+        sys.exit("the C program of the session does not make the program's write calls")
+    floor = [session_floor, writes, program_output]
+
+    times = {"program": [], "c": [], "floor": []}
+    for _ in range(runs):
+        times["program"].append(cpu_seconds_of([program], session, program_output)[0])
+        times["c"].append(cpu_seconds_of([session_in_c], session, c_output)[0])
+        _, reported = cpu_seconds_of(floor, session, floor_output)
+        times["floor"].append(int(reported) / 1e6)
+    for output in (c_output, floor_output):
+        if read_bytes(output) != read_bytes(program_output):
+            sys.exit(f"a baseline does not write the program's bytes: {output}")
+    return calls, times
+
+
 def measure_startup(program, minimal_menu, runs, workdir):
     program_output = os.path.join(workdir, "menu-program.txt")
     minimal_output = os.path.join(workdir, "menu-minimal.txt")
@@ -147,12 +210,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--program", required=True, help="the built Release pokerhilfe")
     parser.add_argument("--minimal-menu", required=True, help="the built minimal_menu")
+    parser.add_argument("--session-in-c", required=True, help="the built session_in_c")
+    parser.add_argument("--session-floor", required=True, help="the built session_floor")
     parser.add_argument("--screens", type=int, default=100_000)
     parser.add_argument("--session-runs", type=int, default=5)
     parser.add_argument("--startup-runs", type=int, default=500)
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     minimal_menu = os.path.abspath(args.minimal_menu)
+    session_in_c = os.path.abspath(args.session_in_c)
+    session_floor = os.path.abspath(args.session_floor)
 
     with tempfile.TemporaryDirectory(prefix="pokerhilfe-bench-") as workdir:
         input_size, output_size, program_times, cat_times = measure_session(
@@ -165,6 +232,18 @@ def main():
               f"({program_session / args.screens * 1e9:.0f} ns per screen)")
         print(f"  cat, as many bytes    {cat_session * 1e3:9.1f} ms")
         print(f"  ratio                 {program_session / cat_session:9.2f}")
+
+        calls, times = measure_session_floor(
+            program, session_in_c, session_floor, args.screens, args.session_runs, workdir)
+        program_cpu = statistics.median(times["program"])
+        c_cpu = statistics.median(times["c"])
+        floor_cpu = statistics.median(times["floor"])
+        print(f"the same session, processor time (user and system), {calls} write calls; "
+              f"median of {args.session_runs} runs")
+        print(f"  pokerhilfe            {program_cpu * 1e3:9.1f} ms")
+        print(f"  the session in C      {c_cpu * 1e3:9.1f} ms   ratio {program_cpu / c_cpu:5.2f}")
+        print(f"  the write calls alone {floor_cpu * 1e3:9.1f} ms   ratio "
+              f"{program_cpu / floor_cpu:5.2f}")
 
         program_times, minimal_times = measure_startup(
             program, minimal_menu, args.startup_runs, workdir)

@@ -34,7 +34,9 @@ class OutputChannel {
  private:
   void writeUnbuffered(std::string_view bytes);
   void writeBuffered(std::string_view bytes);
-  void handOver();
+  bool storeRun(const char* first, const char* last);
+  bool storeLineEnd();
+  bool handOver();
 
   ByteOutput& sink_;
   const bool buffered_;

@@ -60,15 +60,38 @@ class BigUnsigned {
     trim();
   }
 
-  // For this >= other.
-  void subtract(const BigUnsigned& other) {
-    std::uint64_t borrow = 0;
-    for (std::size_t i = 0; i < used_; ++i) {
-      const std::uint64_t difference = std::uint64_t{limbs_[i]} - other.limbs_[i] - borrow;
-      limbs_[i] = static_cast<std::uint32_t>(difference);
-      borrow = (difference >> 32) & 1;  // the wrapped difference has its upper half set
+  // Divides this by `divisor`, which is not 0, and leaves the remainder here; returns the
+  // quotient, which must be below 2^64. Long division a 32-bit limb of the quotient at a time:
+  // Knuth's Algorithm D (The Art of Computer Programming, vol. 2, 4.3.1). Each limb is
+  // estimated from the top two limbs of the rest and the top limb of the divisor; with the
+  // divisor shifted so that its top bit is set, the estimate corrected by the second limb is
+  // exact or one too large, and one too large shows as a negative rest, which adding the
+  // divisor back mends.
+  std::uint64_t divideBy(const BigUnsigned& divisor) {
+    const std::size_t n = divisor.used_;
+    if (used_ < n) return 0;  // fewer limbs than the divisor: the quotient is 0
+    if (divisor.isPowerOfTwo()) return shiftOut(divisor.bitLength() - 1);
+    const int shift = std::countl_zero(divisor.limbs_[n - 1]);
+    const Limbs v = divisor.shiftedLimbs(shift);
+    Limbs u = shiftedLimbs(shift);  // one limb more than this: u[used_] takes what shifts out
+    std::uint64_t quotient = 0;
+    for (std::size_t j = used_ - n + 1; j-- > 0;) {
+      std::uint64_t digit = estimateQuotientLimb(u, v, j, n);
+      if (subtractMultiple(u, v, j, n, digit)) {
+        --digit;
+        addBack(u, v, j, n);
+      }
+      quotient = (quotient << 32) | digit;
     }
+    // The remainder is what is left of u, shifted back.
+    for (std::size_t i = 0; i < n; ++i) {
+      limbs_[i] = (u[i] >> shift) | (shift == 0 ? 0 : u[i + 1] << (32 - shift));
+    }
+    std::fill(limbs_.begin() + static_cast<std::ptrdiff_t>(n),
+              limbs_.begin() + static_cast<std::ptrdiff_t>(used_), 0);
+    used_ = n;
     trim();
+    return quotient;
   }
 
   // The number of bits up to the highest one set; 0 for 0.
@@ -87,12 +110,95 @@ class BigUnsigned {
   }
 
  private:
+  static constexpr std::size_t kLimbs = 40;
+
+  bool isPowerOfTwo() const {
+    for (std::size_t i = 0; i + 1 < used_; ++i) {
+      if (limbs_[i] != 0) return false;
+    }
+    return used_ != 0 && std::has_single_bit(limbs_[used_ - 1]);
+  }
+
+  // Division by 2^k, the divisor of every whole number: a shift. The quotient is the bits from k
+  // on, at most 64 of them, and the remainder the bits below k.
+  std::uint64_t shiftOut(int k) {
+    const auto whole = static_cast<std::size_t>(k / 32);
+    const int part = k % 32;
+    const std::uint64_t low = limbAt(whole) | (std::uint64_t{limbAt(whole + 1)} << 32);
+    const std::uint64_t high = limbAt(whole + 2);
+    const std::uint64_t quotient = (low >> part) | (part == 0 ? 0 : high << (64 - part));
+    for (std::size_t i = whole + 1; i < used_; ++i) limbs_[i] = 0;
+    if (whole < used_) limbs_[whole] &= (std::uint32_t{1} << part) - 1;
+    trim();
+    return quotient;
+  }
+
+  std::uint32_t limbAt(std::size_t index) const { return index < kLimbs ? limbs_[index] : 0; }
+  static constexpr std::uint64_t kLimbMask = 0xFFFF'FFFF;
+  using Limbs = std::array<std::uint32_t, kLimbs + 1>;
+
   void trim() {
     while (used_ > 0 && limbs_[used_ - 1] == 0) --used_;
   }
 
+  // The limbs in use shifted left by `shift` (below 32) bits, with the limb that takes the bits
+  // shifted out on top.
+  Limbs shiftedLimbs(int shift) const {
+    Limbs shifted{};
+    for (std::size_t i = 0; i < used_; ++i) {
+      const std::uint64_t wide = std::uint64_t{limbs_[i]} << shift;
+      shifted[i] |= static_cast<std::uint32_t>(wide);
+      shifted[i + 1] = static_cast<std::uint32_t>(wide >> 32);
+    }
+    return shifted;
+  }
+
+  // The quotient limb at place j: u[j + n] u[j + n - 1] divided by v[n - 1], made smaller while
+  // v[n - 2] shows it too large. At most one too large after that.
+  static std::uint64_t estimateQuotientLimb(const Limbs& u, const Limbs& v, std::size_t j,
+                                            std::size_t n) {
+    const std::uint64_t top = (std::uint64_t{u[j + n]} << 32) | u[j + n - 1];
+    std::uint64_t digit = top / v[n - 1];
+    std::uint64_t rest = top % v[n - 1];
+    while (digit > kLimbMask || (n > 1 && digit * v[n - 2] > ((rest << 32) | u[j + n - 2]))) {
+      --digit;
+      rest += v[n - 1];
+      if (rest > kLimbMask) break;
+    }
+    return digit;
+  }
+
+  // u[j ..] -= digit × v; true when that went below zero (the digit was one too large).
+  static bool subtractMultiple(Limbs& u, const Limbs& v, std::size_t j, std::size_t n,
+                               std::uint64_t digit) {
+    std::uint64_t carry = 0;   // the upper half of the products, still to subtract
+    std::uint64_t borrow = 0;  // 1 when the last limb went below zero
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint64_t product = digit * v[i] + carry;
+      carry = product >> 32;
+      const std::uint64_t difference = u[i + j] - (product & kLimbMask) - borrow;
+      u[i + j] = static_cast<std::uint32_t>(difference);
+      borrow = difference >> 63;  // a wrapped difference has its top bit set
+    }
+    const std::uint64_t difference = u[j + n] - carry - borrow;
+    u[j + n] = static_cast<std::uint32_t>(difference);
+    return (difference >> 63) != 0;
+  }
+
+  // u[j ..] += v, the carry out of the top limb dropped: it cancels the borrow of the
+  // subtraction.
+  static void addBack(Limbs& u, const Limbs& v, std::size_t j, std::size_t n) {
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint64_t sum = std::uint64_t{u[i + j]} + v[i] + carry;
+      u[i + j] = static_cast<std::uint32_t>(sum);
+      carry = sum >> 32;
+    }
+    u[j + n] = static_cast<std::uint32_t>(u[j + n] + carry);
+  }
+
   // Every limb from used_ on is 0, which is what the operations above rely on.
-  std::array<std::uint32_t, 40> limbs_{};
+  std::array<std::uint32_t, kLimbs> limbs_{};
   std::size_t used_ = 0;
 };
 
@@ -108,35 +214,6 @@ int decimalDigitCount(std::uint64_t value) {
   int count = 1;
   for (; value >= 10; value /= 10) ++count;
   return count;
-}
-
-// The whole part of numerator / (denominator × 2^exponent), which must be below 2^54, and how
-// the part left over compares with one half: -1 below, 0 exactly, 1 above.
-struct ScaledQuotient {
-  std::uint64_t whole = 0;
-  int restAgainstHalf = 0;
-};
-
-ScaledQuotient divide(BigUnsigned numerator, BigUnsigned denominator, int exponent) {
-  if (exponent >= 0) {
-    denominator.shiftLeft(exponent);
-  } else {
-    numerator.shiftLeft(-exponent);
-  }
-  // Long division in binary, one bit of the quotient at a time; the numerator becomes the
-  // remainder.
-  ScaledQuotient quotient;
-  for (int bit = kSignificandBits; bit >= 0; --bit) {
-    BigUnsigned shifted = denominator;
-    shifted.shiftLeft(bit);
-    if (compare(numerator, shifted) >= 0) {
-      numerator.subtract(shifted);
-      quotient.whole |= std::uint64_t{1} << bit;
-    }
-  }
-  numerator.shiftLeft(1);  // twice the remainder against the divisor: the rest against a half
-  quotient.restAgainstHalf = compare(numerator, denominator);
-  return quotient;
 }
 
 }  // namespace
@@ -157,20 +234,34 @@ double decimalToDouble(bool negative, std::uint64_t digits, std::int64_t power) 
     multiplyByPowerOfTen(denominator, -power);
   }
 
-  // The value is about quotient × 2^exponent, with a quotient of 53 bits: from 2^52 up to, but
-  // not including, 2^54 for the exponent guessed from the lengths, one bit too many in half of
-  // the cases, which the next exponent takes back. In the subnormal range the exponent stays
-  // at its smallest and the quotient has fewer bits.
+  // The value is quotient × 2^exponent and a rest below one unit. With numbers of a and b bits,
+  // their quotient lies between 2^(a-b-1) and 2^(a-b+1); so scaled by 2^exponent for the
+  // exponent below, it lies from 2^52 up to, but not including, 2^54. In the subnormal range
+  // the exponent stays at its smallest and the quotient has fewer bits.
   int exponent = std::max(numerator.bitLength() - denominator.bitLength() - kSignificandBits,
                           kSmallestUnitExponent);
-  ScaledQuotient quotient = divide(numerator, denominator, exponent);
-  if (quotient.whole >> kSignificandBits != 0)
-    quotient = divide(numerator, denominator, ++exponent);
+  if (exponent >= 0) {
+    denominator.shiftLeft(exponent);
+  } else {
+    numerator.shiftLeft(-exponent);
+  }
+  std::uint64_t quotient = numerator.divideBy(denominator);  // numerator: the remainder
+
+  // The rest against one half of a unit: twice the remainder against the divisor.
+  const bool restIsZero = numerator.bitLength() == 0;
+  numerator.shiftLeft(1);
+  int restAgainstHalf = compare(numerator, denominator);
+  if (quotient >> kSignificandBits != 0) {
+    // One bit too many: the unit doubles, and the bit dropped decides the rest. Without it the
+    // rest is below a half; with it, exactly a half when nothing else remained, above otherwise.
+    restAgainstHalf = (quotient & 1) == 0 ? -1 : (restIsZero ? 0 : 1);
+    quotient >>= 1;
+    ++exponent;
+  }
 
   // To nearest, and a tie to the even quotient.
-  const bool roundUp =
-      quotient.restAgainstHalf > 0 || (quotient.restAgainstHalf == 0 && (quotient.whole & 1) != 0);
-  const std::uint64_t significand = quotient.whole + (roundUp ? 1 : 0);
+  const bool roundUp = restAgainstHalf > 0 || (restAgainstHalf == 0 && (quotient & 1) != 0);
+  const std::uint64_t significand = quotient + (roundUp ? 1 : 0);
 
   return binary64::pack(negative, significand, exponent);
 }

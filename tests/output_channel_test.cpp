@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -204,6 +206,70 @@ TEST_F(OutputChannelBuffered, ShortWriteOfAFullBufferStopsTheWriteInProgress) {
 
   channel.flush();
   EXPECT_EQ(file.writes().size(), 1u);
+}
+
+// The buffered channel as its rule is written: byte by byte, each stored by itself, and the
+// buffer handed over when the next byte (or the two of a line end) does not fit.
+class ByteByByteChannel {
+ public:
+  explicit ByteByByteChannel(RecordingOutput& sink) : sink_(sink) {}
+
+  void write(std::string_view bytes) {
+    for (const char byte : bytes) {
+      if (failed_) return;
+      const std::string stored = byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+      if (buffer_.size() + stored.size() > OutputChannel::kBufferSize) flush();
+      if (failed_) return;
+      buffer_ += stored;
+    }
+  }
+  void flush() {
+    if (buffer_.empty() || failed_) return;
+    if (sink_.write(buffer_.data(), buffer_.size()) < buffer_.size()) failed_ = true;
+    buffer_.clear();
+  }
+
+ private:
+  RecordingOutput& sink_;
+  std::string buffer_;
+  bool failed_ = false;
+};
+
+// Texts of every length up to a few buffers, with line feeds in runs and at every place, and now
+// and then a flush or a system that stops taking bytes: the channel makes the same write calls
+// with the same bytes as the rule applied byte by byte.
+TEST(OutputChannelRuns, HandOversComeAtTheSameBytesAsByteByByte) {
+  std::uint64_t state = 0x9E3779B97F4A7C15;
+  const auto next = [&state](std::uint64_t below) {
+    state = state * 6364136223846793005 + 1442695040888963407;
+    return (state >> 33) % below;
+  };
+  for (int session = 0; session < 300; ++session) {
+    RecordingOutput channelSink(false);
+    RecordingOutput modelSink(false);
+    const std::size_t failAfter = next(4) == 0 ? next(3 * OutputChannel::kBufferSize) : SIZE_MAX;
+    channelSink.failAfter(failAfter);
+    modelSink.failAfter(failAfter);
+    OutputChannel channel(channelSink);
+    ByteByByteChannel model(modelSink);
+    for (int write = 0; write < 40; ++write) {
+      std::string text(next(2) == 0 ? next(30) : next(2 * OutputChannel::kBufferSize), 'a');
+      for (char& byte : text) {
+        if (next(8) == 0) byte = '\n';
+      }
+      channel.write(text);
+      model.write(text);
+      if (next(5) == 0) {
+        channel.flush();
+        model.flush();
+      }
+      // After every operation, not only at the end: a hand-over made early is a fault too.
+      ASSERT_EQ(channelSink.writes(), modelSink.writes()) << "session " << session;
+    }
+    channel.flush();
+    model.flush();
+    ASSERT_EQ(channelSink.writes(), modelSink.writes()) << "session " << session;
+  }
 }
 
 }  // namespace
