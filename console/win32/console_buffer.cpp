@@ -1,15 +1,8 @@
 // The console's active screen buffer, reached by its own name, through the console operations
 // of its screen buffer.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include "console/win32/console_buffer.hpp"
+#include "console/win32/windows_api.hpp"
 
 namespace pokerhilfe {
 

@@ -3,14 +3,6 @@
 // The program installs no console control handler: Ctrl+C, Ctrl+Break and closing the window
 // end the process through the system's default handling.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -18,6 +10,7 @@
 
 #include "console/cp850.hpp"
 #include "console/system.hpp"
+#include "console/win32/windows_api.hpp"
 
 namespace pokerhilfe {
 
