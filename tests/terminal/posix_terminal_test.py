@@ -12,6 +12,7 @@ Usage: posix_terminal_test.py --program PATH [unittest arguments]
 
 import argparse
 import fcntl
+import functools
 import os
 import select
 import shlex
@@ -55,6 +56,12 @@ FIRST_ADVICE = chosen(BIG_BLIND + LIMPERS + raise_to("14"))
 
 def program():
     return terminal_test.PROGRAM
+
+
+@functools.cache
+def program_is_sanitized():
+    """Whether the program carries AddressSanitizer's runtime (the sanitizer build)."""
+    return b"AddressSanitizer" in Path(program()).read_bytes()
 
 
 def quoted_program():
@@ -113,6 +120,8 @@ class ClosedStandardDescriptorTest(WithTerminal):
         self.assert_screen("1\n2\n3\nstatus 0\n")
 
     def test_with_four_descriptors_allowed_the_terminal_is_still_cleared(self):
+        if program_is_sanitized():
+            self.skipTest("AddressSanitizer's runtime needs descriptors of its own at start")
         # Descriptors 0 to 2 are open, so the terminal gets 3, the last one allowed, and stays
         # there: no copy is needed, and none could be made.
         self.start_shell('seq 1 3; ulimit -n 4; exec "$PROGRAM"')
