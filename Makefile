@@ -2,7 +2,8 @@
 #
 #   make run       builds the program and starts it
 #   make test      builds and runs every test (see the README)
-#   make package   builds the packages: .tar.gz and .deb for Linux, a zip for Windows
+#   make package   builds the packages: .tar.gz and .deb for Linux, a zip for Windows (needs
+#                  dpkg-dev; without MinGW-w64 the zip is skipped with a message)
 #   make bench     builds the program in Release and times it
 #   make fuzz      runs each fuzz target for FUZZ_SECONDS (default 600)
 #
@@ -123,39 +124,63 @@ test-plain:
 	$(CTEST) --test-dir $(BUILD_DIR)/plain --label-regex system --output-on-failure \
 	  --parallel $(JOBS) --no-tests=error
 
-# Shell code that builds the packages into the folder $(1): the Linux ones in $(1)/linux, the
-# Windows zip in $(1)/windows.
-build_packages = $(CMAKE) --preset package-linux -B $(1)/linux && \
+# Shell code that builds the Linux packages into the folder $(1)/linux, and the Windows zip into
+# $(1)/windows.
+build_linux_packages = $(CMAKE) --preset package-linux -B $(1)/linux && \
   $(CMAKE) --build $(1)/linux --parallel $(JOBS) && \
-  (cd $(1)/linux && $(CPACK)) && \
-  $(CMAKE) --preset package-windows -B $(1)/windows && \
+  (cd $(1)/linux && $(CPACK))
+build_windows_package = $(CMAKE) --preset package-windows -B $(1)/windows && \
   $(CMAKE) --build $(1)/windows --parallel $(JOBS) && \
   (cd $(1)/windows && $(CPACK))
 
+# Shell code that stops with the reason when a tool of the packages is missing: dpkg-shlibdeps
+# finds what the Debian package depends on, and a .deb without that would be wrong.
+require_package_tools = if ! command -v dpkg-shlibdeps >/dev/null 2>&1 || \
+    ! command -v dpkg-deb >/dev/null 2>&1; then \
+  echo "make: the Linux packages need dpkg-shlibdeps and dpkg-deb (package dpkg-dev)" >&2; \
+  exit 1; \
+fi
+
+# The Linux packages, then the Windows zip where MinGW-w64 is there: without it the zip is
+# skipped with the reason (a failure in CI, which installs it).
 package:
-	$(call build_packages,$(BUILD_DIR)/packages)
+	@$(require_package_tools)
+	rm -f $(BUILD_DIR)/packages/*/pokerhilfe*$(VERSION)*.*
+	$(call build_linux_packages,$(BUILD_DIR)/packages)
+	@if ! command -v $(MINGW_CXX) >/dev/null 2>&1; then \
+	  reason="it needs $(MINGW_CXX) (package g++-mingw-w64-x86-64-posix)"; \
+	  if [ -n "$$CI" ]; then echo "The Windows zip FAILED: $$reason" >&2; exit 1; fi; \
+	  echo; echo "*** The Windows zip was SKIPPED: $$reason. ***"; \
+	else \
+	  $(call build_windows_package,$(BUILD_DIR)/packages); \
+	fi
 	@echo; echo "Packages of pokerhilfe $(VERSION):"; \
 	  ls -l $(BUILD_DIR)/packages/linux/pokerhilfe*$(VERSION)*.* \
-	    $(BUILD_DIR)/packages/windows/pokerhilfe*$(VERSION)*.zip
+	    $(wildcard $(BUILD_DIR)/packages/windows/pokerhilfe*$(VERSION)*.zip)
 
 # The packages built twice, in two folders of different names and depths: the programs and
-# the packages must be the same to the byte. Then the packages themselves, as users get them.
+# the packages must be the same to the byte. Then the packages themselves, as users and
+# packagers get them: their files and licences, lintian, hardening-check, the manual pages.
 PACKAGES_FIRST := $(BUILD_DIR)/reproducible/first
 PACKAGES_SECOND := $(BUILD_DIR)/reproducible/second/built/elsewhere
 test-package:
-	@if ! command -v $(MINGW_CXX) >/dev/null 2>&1 || ! command -v dpkg-deb >/dev/null 2>&1; then \
-	  reason="they need $(MINGW_CXX) (package g++-mingw-w64-x86-64-posix) and dpkg-deb"; \
+	@if ! command -v $(MINGW_CXX) >/dev/null 2>&1 || ! command -v dpkg-shlibdeps >/dev/null 2>&1 || \
+	    ! command -v lintian >/dev/null 2>&1 || ! command -v hardening-check >/dev/null 2>&1; then \
+	  reason="they need $(MINGW_CXX) (package g++-mingw-w64-x86-64-posix), dpkg-shlibdeps"; \
+	  reason="$$reason (package dpkg-dev), lintian and hardening-check (package devscripts)"; \
 	  $(call skip_or_fail,Package); \
 	fi; \
 	set -ex; \
 	rm -rf $(BUILD_DIR)/reproducible; \
-	$(call build_packages,$(PACKAGES_FIRST)); \
-	$(call build_packages,$(PACKAGES_SECOND)); \
+	for folder in $(PACKAGES_FIRST) $(PACKAGES_SECOND); do \
+	  $(call build_linux_packages,$$folder) && $(call build_windows_package,$$folder); \
+	done; \
 	$(PYTHON) tests/package/reproducible_test.py $(PACKAGES_FIRST) $(PACKAGES_SECOND); \
 	$(PYTHON) tests/package/package_test.py --version $(VERSION) \
 	  --deb $(PACKAGES_FIRST)/linux/pokerhilfe_$(VERSION)_*.deb \
 	  --tarball $(PACKAGES_FIRST)/linux/pokerhilfe-$(VERSION)-linux-*.tar.gz \
-	  --zip $(PACKAGES_FIRST)/windows/pokerhilfe-$(VERSION)-win64.zip
+	  --zip $(PACKAGES_FIRST)/windows/pokerhilfe-$(VERSION)-win64.zip \
+	  --linux-build $(PACKAGES_FIRST)/linux
 
 bench:
 	bench/run_all.sh

@@ -1,41 +1,100 @@
-# Installing the program and packing it: `cmake --install` puts the program into bin/ and the
-# README into the documentation folder; `cpack` makes a .tar.gz and a Debian package on Linux,
-# and a zip on Windows, named with the version.
+# Installing the program and packing it. `cmake --install` and the packages carry the program,
+# the licence and the documentation:
 #
-# On Windows the zip holds the program and the README, with Windows line ends, side by side:
-# what a Windows user unpacks and starts.
+#   Linux (.tar.gz, .deb)  bin/pokerhilfe; share/doc/pokerhilfe/README.md.gz and LICENSE;
+#                          share/man/man1/pokerhilfe.1.gz and share/man/de/man1/pokerhilfe.1.gz.
+#                          The .deb carries Debian's machine-readable copyright file and its
+#                          changelog.gz in place of LICENSE.
+#   Windows (.zip)         pokerhilfe.exe with a README.txt for Windows users, LICENSE.txt and
+#                          THIRD-PARTY-NOTICES.txt, with Windows line ends, side by side.
+#
+# Documentation and manual pages are compressed with gzip -9n, as Debian's policy asks, and
+# every packed file gets the time of SOURCE_DATE_EPOCH: the same commit gives the same bytes.
+
+set(pokerhilfe_dist "${PROJECT_SOURCE_DIR}/dist")
 
 if(WIN32)
-  set(pokerhilfe_program_folder .)
-  set(pokerhilfe_document_folder .)
-  # The README with carriage return and line feed line ends, as README.txt for Notepad.
-  set(pokerhilfe_readme "${PROJECT_BINARY_DIR}/README.txt")
-  file(READ "${PROJECT_SOURCE_DIR}/README.md" pokerhilfe_readme_text)
-  file(CONFIGURE OUTPUT "${pokerhilfe_readme}" CONTENT "${pokerhilfe_readme_text}" @ONLY
-       NEWLINE_STYLE CRLF)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/README.md")
+  # The texts with carriage return and line feed line ends, for Notepad; the README with the
+  # version filled in.
+  set(POKERHILFE_VERSION "${PROJECT_VERSION}")
+  set(pokerhilfe_windows_texts "")
+  foreach(text IN ITEMS windows/README.txt:README.txt ../LICENSE:LICENSE.txt
+                        windows/THIRD-PARTY-NOTICES.txt:THIRD-PARTY-NOTICES.txt)
+    string(REPLACE ":" ";" text "${text}")
+    list(GET text 0 source)
+    list(GET text 1 target)
+    file(READ "${pokerhilfe_dist}/${source}" content)
+    file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/dist/${target}" CONTENT "${content}" @ONLY
+         NEWLINE_STYLE CRLF)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${pokerhilfe_dist}/${source}")
+    list(APPEND pokerhilfe_windows_texts "${PROJECT_BINARY_DIR}/dist/${target}")
+  endforeach()
+  install(TARGETS pokerhilfe RUNTIME DESTINATION . COMPONENT program)
+  install(FILES ${pokerhilfe_windows_texts} DESTINATION . COMPONENT program)
 else()
-  set(pokerhilfe_program_folder "${CMAKE_INSTALL_BINDIR}")
-  set(pokerhilfe_document_folder "${CMAKE_INSTALL_DOCDIR}")
-  set(pokerhilfe_readme "${PROJECT_SOURCE_DIR}/README.md")
+  find_program(POKERHILFE_GZIP gzip DOC "gzip, to compress the documentation and manual pages")
+  if(NOT POKERHILFE_GZIP)
+    message(FATAL_ERROR "gzip was not found; the documentation and manual pages are installed "
+                        "compressed with it (Debian: gzip).")
+  endif()
+  # Each file compressed into dist/ of the build folder, as part of "all": the source, and the
+  # name of the compressed file there.
+  set(pokerhilfe_compressed "")
+  foreach(document IN ITEMS README.md:README.md.gz dist/man/pokerhilfe.1:man/pokerhilfe.1.gz
+                            dist/man/de/pokerhilfe.1:man/de/pokerhilfe.1.gz
+                            dist/debian/changelog:debian/changelog.gz)
+    string(REPLACE ":" ";" document "${document}")
+    list(GET document 0 source)
+    list(GET document 1 output)
+    set(output "${PROJECT_BINARY_DIR}/dist/${output}")
+    get_filename_component(folder "${output}" DIRECTORY)
+    add_custom_command(OUTPUT "${output}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
+      COMMAND ${CMAKE_COMMAND} "-DGZIP=${POKERHILFE_GZIP}" "-DINPUT=${PROJECT_SOURCE_DIR}/${source}"
+              "-DOUTPUT=${output}" -P "${PROJECT_SOURCE_DIR}/cmake/Gzip.cmake"
+      DEPENDS "${PROJECT_SOURCE_DIR}/${source}" "${PROJECT_SOURCE_DIR}/cmake/Gzip.cmake"
+      COMMENT "Compressing ${source}" VERBATIM)
+    list(APPEND pokerhilfe_compressed "${output}")
+  endforeach()
+  add_custom_target(pokerhilfe_documents ALL DEPENDS ${pokerhilfe_compressed})
+
+  set(doc "${CMAKE_INSTALL_DOCDIR}")
+  set(built "${PROJECT_BINARY_DIR}/dist")
+  install(TARGETS pokerhilfe RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT program)
+  install(FILES "${built}/README.md.gz" DESTINATION "${doc}" COMPONENT program)
+  install(FILES "${built}/man/pokerhilfe.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1"
+          COMPONENT program)
+  install(FILES "${built}/man/de/pokerhilfe.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/de/man1"
+          COMPONENT program)
+  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${doc}" COMPONENT licence)
+  # Only in the Debian package, which says the same as LICENSE in Debian's own form.
+  install(FILES "${pokerhilfe_dist}/debian/copyright" DESTINATION "${doc}" COMPONENT debian
+          EXCLUDE_FROM_ALL)
+  install(FILES "${built}/debian/changelog.gz" DESTINATION "${doc}" COMPONENT debian
+          EXCLUDE_FROM_ALL)
 endif()
 
-install(TARGETS pokerhilfe RUNTIME DESTINATION "${pokerhilfe_program_folder}")
-install(FILES "${pokerhilfe_readme}" DESTINATION "${pokerhilfe_document_folder}")
-
 set(CPACK_PACKAGE_NAME pokerhilfe)
-set(CPACK_PACKAGE_VENDOR "pokerhilfe")
+set(CPACK_PACKAGE_VENDOR "the pokerhilfe developers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY pokerhilfe)
 # The files keep their own permissions; folders get the usual ones.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-# Every file in a package gets the same time stamp, that of SOURCE_DATE_EPOCH, so that two
-# builds of the same commit give the same package.
-set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageTimestamps.cmake")
+# Run on the folder about to be packed: no section that a stripped program does not need, and
+# every file with the time of SOURCE_DATE_EPOCH, so that two builds of the same commit give the
+# same package.
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageFinish.cmake")
+set(CPACK_POKERHILFE_OBJCOPY "${CMAKE_OBJCOPY}")
+# The archives hold what `cmake --install` installs; the .deb, in one package, the program and
+# the Debian files instead of the licence.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL program debian)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -46,13 +105,16 @@ else()
   # Debian: the dependencies are read off the program's shared libraries by dpkg-shlibdeps.
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "pokerhilfe developers <pokerhilfe@example.org>")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the pokerhilfe developers <pokerhilfe@example.org>")
+  # The extended description, below the summary, wrapped at 80 columns as Debian's tools show
+  # it.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "A small console program for poker players. It shows a menu of betting situations, asks\n"
-      "for the big blind, the bet, a number of players or the pot, and writes the amount to\n"
-      "raise to or to bet, in chips. All its texts are in German.")
+      "A small console program for poker players. It shows a menu of betting\n"
+      "situations, asks for the big blind, the bet, a number of players or the pot,\n"
+      "and writes the amount to raise to or to bet, in chips. All its texts are in\n"
+      "German.")
   string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
 endif()
 set(CPACK_PACKAGE_FILE_NAME "pokerhilfe-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")

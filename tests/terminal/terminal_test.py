@@ -101,6 +101,7 @@ class Terminal:
         for name in ("TMUX", "TMUX_PANE", "LC_ALL", "LC_CTYPE"):
             self.environment.pop(name, None)
         self.environment["LANG"] = "C.UTF-8"
+        self.socket = ""
 
     def tmux(self, *arguments, check=True):
         result = subprocess.run(
@@ -117,9 +118,13 @@ class Terminal:
         # The pane stays after its process ended, so that a crash shows on the captured screen.
         self.tmux("new-session", "-d", "-x", str(COLUMNS), "-y", str(ROWS), "-s", SESSION,
                   "sh", "-c", shell_command, ";", "set-option", "-g", "remain-on-exit", "on")
+        self.socket = self.tmux("display-message", "-p", "#{socket_path}").strip()
 
     def stop(self):
         self.tmux("kill-server", check=False)
+        # The server leaves its socket file behind; one a test would pile up in tmux's folder.
+        if self.socket:
+            Path(self.socket).unlink(missing_ok=True)
 
     def type_line(self, line):
         self.tmux("send-keys", "-t", SESSION, "-l", "--", line)

@@ -1,0 +1,58 @@
+# The protections that distributions build their programs with, for everything this build
+# compiles and links, where the compiler and linker have them (each is checked first):
+#
+#   -fstack-protector-strong     a canary before the return address of every function with an
+#                                array or an address taken, checked on return
+#   -fstack-clash-protection     no stack growth that jumps over the guard page
+#   -fcf-protection              Intel CET: indirect jumps land on marked targets only (x86)
+#   -D_FORTIFY_SOURCE=2          the C library's functions check the sizes the compiler knows
+#                                (optimised builds, with glibc, and not under the sanitizers)
+#   -z relro, -z now             ELF: relocations read-only after start, all resolved at once
+#   position-independent program, where the compiler does not make one anyway (ASLR)
+#   --dynamicbase, --high-entropy-va, --nxcompat
+#                                Windows: ASLR with 64-bit addresses, and no code in data (DEP)
+#
+# A statically linked program (the cross builds) is left as its toolchain makes it.
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+include(CheckPIESupported)
+
+if(MSVC)
+  return()
+endif()
+
+foreach(flag IN ITEMS -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+  string(MAKE_C_IDENTIFIER "POKERHILFE_HAS${flag}" known)
+  check_cxx_compiler_flag(${flag} ${known})
+  if(${known})
+    add_compile_options(${flag})
+  endif()
+endforeach()
+if(MINGW AND POKERHILFE_HAS_fstack_protector_strong)
+  # MinGW's GCC brings the canary's check in a library of its own, libssp, linked by the flag.
+  add_link_options(-fstack-protector-strong)
+endif()
+
+if(NOT WIN32 AND NOT POKERHILFE_SANITIZE AND NOT POKERHILFE_BUILD_FUZZERS
+   AND NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
+  # Only where the compiler optimises, which fortification needs; a compiler that defines it
+  # by itself gets this level instead.
+  add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+endif()
+
+if(WIN32)
+  foreach(flag IN ITEMS --dynamicbase --high-entropy-va --nxcompat)
+    string(MAKE_C_IDENTIFIER "POKERHILFE_LINKS${flag}" known)
+    check_linker_flag(CXX "LINKER:${flag}" ${known})
+    if(${known})
+      add_link_options("LINKER:${flag}")
+    endif()
+  endforeach()
+elseif(NOT APPLE AND NOT CMAKE_EXE_LINKER_FLAGS MATCHES "-static")
+  check_linker_flag(CXX "LINKER:-z,relro,-z,now" POKERHILFE_LINKS_RELRO_NOW)
+  if(POKERHILFE_LINKS_RELRO_NOW)
+    add_link_options("LINKER:-z,relro,-z,now")
+  endif()
+  check_pie_supported(LANGUAGES CXX)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
