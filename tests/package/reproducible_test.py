@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Two builds of the same commit, in two folders, must give the same bytes: the Linux program,
-the Windows program and every package.
+"""Two builds of the same commit, in two folders, must give the same bytes: the Linux program
+and its compressed manual pages, the Windows program with its version resource, and every
+package.
 
 Usage: reproducible_test.py FIRST SECOND
 where each folder holds the Linux build in linux/ and the Windows build in windows/.
@@ -12,6 +13,8 @@ from pathlib import Path
 
 OUTPUTS = [
     "linux/pokerhilfe",
+    "linux/dist/man/pokerhilfe.1.gz",
+    "linux/dist/man/de/pokerhilfe.1.gz",
     "linux/pokerhilfe-*.tar.gz",
     "linux/pokerhilfe_*.deb",
     "windows/pokerhilfe.exe",
