@@ -21,7 +21,14 @@ if(MSVC)
   return()
 endif()
 
-foreach(flag IN ITEMS -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+# On Windows the stack protector only: MinGW's GCC 12 accepts stack clash protection but fails
+# on it where a function's stack frame meets Windows' exception unwinding (an internal compiler
+# error in seh_emit_stackalloc), and Windows marks CET in other ways.
+set(pokerhilfe_compile_protections -fstack-protector-strong)
+if(NOT WIN32)
+  list(APPEND pokerhilfe_compile_protections -fstack-clash-protection -fcf-protection)
+endif()
+foreach(flag IN LISTS pokerhilfe_compile_protections)
   string(MAKE_C_IDENTIFIER "POKERHILFE_HAS${flag}" known)
   check_cxx_compiler_flag(${flag} ${known})
   if(${known})

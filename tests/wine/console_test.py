@@ -234,6 +234,22 @@ class ConsoleTestCase(unittest.TestCase):
 
         self.wait_until(written, f"standard output {expected[-40:]!r}")
 
+    def advise_opening_raise_and_clear(self):
+        """Answers the menu and the prompts of choice 1, each when it shows, waits for the
+        result, and presses Enter: the console is cleared, with the next menu at its top."""
+        prompts = ("Auswahl: ", "Big Blind: ", "Anzahl von neu eingestiegenen Spielern: ")
+        for prompt, line in zip(prompts, OPENING_RAISE_INPUT):
+            self.wait_for_prompt(prompt)
+            self.console.type_line(line)
+        self.wait_for_rows(OPENING_RAISE_RESULT_ROWS, "the result and the request for Enter")
+
+        self.console.press("Enter")
+        self.wait_for_screen(
+            MENU_ROWS,
+            (PROMPT_COLUMN, len(MENU_ROWS) - 1),
+            "a blank console with the next menu from the top-left cell on",
+        )
+
 
 class ConsoleTest(ConsoleTestCase):
     def test_first_menu_starts_where_the_cursor_stands_with_its_german_letters(self):
@@ -247,21 +263,7 @@ class ConsoleTest(ConsoleTestCase):
 
     def test_after_a_result_enter_clears_the_console_and_the_menu_starts_top_left(self):
         self.console.start(earlier_rows=EARLIER_ROWS)
-        choice, big_blind, players = OPENING_RAISE_INPUT
-        self.wait_for_prompt("Auswahl: ")
-        self.console.type_line(choice)
-        self.wait_for_prompt("Big Blind: ")
-        self.console.type_line(big_blind)
-        self.wait_for_prompt("Anzahl von neu eingestiegenen Spielern: ")
-        self.console.type_line(players)
-        self.wait_for_rows(OPENING_RAISE_RESULT_ROWS, "the result and the request for Enter")
-
-        self.console.press("Enter")
-        self.wait_for_screen(
-            MENU_ROWS,
-            (PROMPT_COLUMN, len(MENU_ROWS) - 1),
-            "a blank console with the next menu from the top-left cell on",
-        )
+        self.advise_opening_raise_and_clear()
 
     def test_console_is_cleared_while_standard_output_goes_to_a_file(self):
         output = pathlib.Path(self.settings.work_dir) / "standard-output.bin"
@@ -320,18 +322,7 @@ class CodePageTest(ConsoleTestCase):
         # bytes, others the letter's byte or a stand-in): the menu comes again.
         self.console.type_line("ä")
         self.wait_for_rows(["", *MENU_ROWS[:-1]], "the menu again below the letter typed")
-        self.wait_for_prompt("Auswahl: ")
-
-        for line in OPENING_RAISE_INPUT:
-            self.console.type_line(line)
-        self.wait_for_rows(OPENING_RAISE_RESULT_ROWS, "the result and the request for Enter")
-
-        self.console.press("Enter")
-        self.wait_for_screen(
-            MENU_ROWS,
-            (PROMPT_COLUMN, len(MENU_ROWS) - 1),
-            "a blank console with the next menu from the top-left cell on",
-        )
+        self.advise_opening_raise_and_clear()
 
 
 def main():
