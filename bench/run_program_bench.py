@@ -91,10 +91,17 @@ def read_bytes(path):
         return file.read()
 
 
+def write_session(screens, workdir):
+    """The scripted session in a file of the work folder; returns its path."""
+    session = os.path.join(workdir, f"session-{screens}.txt")
+    if not os.path.exists(session):
+        with open(session, "wb") as file:
+            file.write(scripted_session(screens))
+    return session
+
+
 def measure_session(program, screens, runs, workdir):
-    session = os.path.join(workdir, "session.txt")
-    with open(session, "wb") as file:
-        file.write(scripted_session(screens))
+    session = write_session(screens, workdir)
     program_output = os.path.join(workdir, "program-output.txt")
     copy_source = os.path.join(workdir, "copy-source.txt")
     copy_output = os.path.join(workdir, "copy-output.txt")
@@ -148,9 +155,7 @@ def measure_session_floor(program, session_in_c, session_floor, screens, runs, w
     """The program's processor time for a session against two baselines that make the same
     write calls with the same bytes: the session as a plain C program runs it (session_in_c.c),
     and the write calls alone, made by a C program that does nothing else (session_floor.c)."""
-    session = os.path.join(workdir, "session.txt")
-    with open(session, "wb") as file:
-        file.write(scripted_session(screens))
+    session = write_session(screens, workdir)
     program_output = os.path.join(workdir, "floor-program-output.txt")
     c_output = os.path.join(workdir, "floor-c-output.txt")
     floor_output = os.path.join(workdir, "floor-output.txt")

@@ -13,7 +13,8 @@ OutputChannel::OutputChannel(ByteOutput& sink)
     : sink_(sink), buffered_(!sink.isCharacterDevice()) {}
 
 void OutputChannel::write(std::string_view bytes) {
-  if (failed_) return;
+  // An empty text may have no bytes behind it at all, not even for memchr and memcpy to look at.
+  if (failed_ || bytes.empty()) return;
   if (buffered_) {
     writeBuffered(bytes);
   } else {

@@ -40,6 +40,10 @@ constexpr std::uint64_t magnitudeBits(double value) {
   return std::bit_cast<std::uint64_t>(value) & ~kSignBit;
 }
 
+constexpr double zero(bool negative) {
+  return std::bit_cast<double>(signBits(negative));
+}
+
 constexpr double infinity(bool negative) {
   return std::bit_cast<double>(signBits(negative) | kInfinityBits);
 }

@@ -23,8 +23,9 @@ constexpr std::int64_t kSmallestLeadingPower = -324;
 // An unsigned whole number of up to 1280 bits, least significant 32 bits first; only the limbs
 // up to the highest one that is not 0 are in use, so that the small numbers of everyday amounts
 // cost a few steps. Within the leading powers above, the largest number formed is below
-// 2^1194: 10^343, the divisor of 20 digits standing for 10^-324, shifted left by 53 places in
-// the division. So nothing ever grows beyond the limbs there are.
+// 2^1194: a numerator scaled to 53 bits more than its divisor of up to 10^343 (20 digits
+// standing for 10^-324). The long division shifts both by fewer than 32 bits more, into one
+// limb more than that. So nothing ever grows beyond the limbs there are.
 class BigUnsigned {
  public:
   explicit BigUnsigned(std::uint64_t value) {
@@ -111,6 +112,10 @@ class BigUnsigned {
 
  private:
   static constexpr std::size_t kLimbs = 40;
+  static constexpr std::uint64_t kLimbMask = 0xFFFF'FFFF;
+  // The limbs of a long division: one more than a number has, for the bits its divisor's
+  // normalising shift moves out of the top.
+  using Limbs = std::array<std::uint32_t, kLimbs + 1>;
 
   bool isPowerOfTwo() const {
     for (std::size_t i = 0; i + 1 < used_; ++i) {
@@ -134,8 +139,6 @@ class BigUnsigned {
   }
 
   std::uint32_t limbAt(std::size_t index) const { return index < kLimbs ? limbs_[index] : 0; }
-  static constexpr std::uint64_t kLimbMask = 0xFFFF'FFFF;
-  using Limbs = std::array<std::uint32_t, kLimbs + 1>;
 
   void trim() {
     while (used_ > 0 && limbs_[used_ - 1] == 0) --used_;
@@ -219,7 +222,7 @@ int decimalDigitCount(std::uint64_t value) {
 }  // namespace
 
 double decimalToDouble(bool negative, std::uint64_t digits, std::int64_t power) {
-  const double zero = binary64::pack(negative, 0, kSmallestUnitExponent);
+  const double zero = binary64::zero(negative);
   if (digits == 0) return zero;
   const std::int64_t leadingPower = power + decimalDigitCount(digits) - 1;
   if (leadingPower > kLargestLeadingPower) return binary64::infinity(negative);
@@ -247,16 +250,19 @@ double decimalToDouble(bool negative, std::uint64_t digits, std::int64_t power) 
   }
   std::uint64_t quotient = numerator.divideBy(denominator);  // numerator: the remainder
 
-  // The rest against one half of a unit: twice the remainder against the divisor.
-  const bool restIsZero = numerator.bitLength() == 0;
-  numerator.shiftLeft(1);
-  int restAgainstHalf = compare(numerator, denominator);
+  // The rest against one half of a unit: -1 below, 0 exactly, 1 above.
+  int restAgainstHalf = 0;
   if (quotient >> kSignificandBits != 0) {
     // One bit too many: the unit doubles, and the bit dropped decides the rest. Without it the
     // rest is below a half; with it, exactly a half when nothing else remained, above otherwise.
-    restAgainstHalf = (quotient & 1) == 0 ? -1 : (restIsZero ? 0 : 1);
+    const bool remainderIsZero = numerator.bitLength() == 0;
+    restAgainstHalf = (quotient & 1) == 0 ? -1 : (remainderIsZero ? 0 : 1);
     quotient >>= 1;
     ++exponent;
+  } else {
+    // Twice the remainder against the divisor.
+    numerator.shiftLeft(1);
+    restAgainstHalf = compare(numerator, denominator);
   }
 
   // To nearest, and a tie to the even quotient.

@@ -70,7 +70,7 @@ ExtendedFloat::ExtendedFloat(double value) : negative_(binary64::isNegative(valu
 double ExtendedFloat::toDouble() const {
   switch (kind_) {
     case Kind::Zero:
-      return std::bit_cast<double>(binary64::signBits(negative_));
+      return binary64::zero(negative_);
     case Kind::Infinity:
       return binary64::infinity(negative_);
     case Kind::NaN:

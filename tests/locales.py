@@ -3,6 +3,7 @@ is missing: it is skipped with the reason on a developer's machine, and fails in
 environment variable CI set), whose .ci/install-deps makes every one of them with locale-gen.
 """
 
+import functools
 import os
 import subprocess
 
@@ -12,6 +13,7 @@ def _canonical(name):
     return name.lower().replace("-", "")
 
 
+@functools.cache
 def installed_locales():
     listed = subprocess.run(["locale", "-a"], capture_output=True, text=True, check=False)
     return {_canonical(name) for name in listed.stdout.split()}

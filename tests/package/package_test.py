@@ -223,7 +223,7 @@ class WindowsZipTest(unittest.TestCase):
         for developer_words in ("cmake", "make ", "```"):
             self.assertNotIn(developer_words, readme)
 
-    def test_the_program_has_the_versions_resource(self):
+    def test_the_program_has_the_version_resource(self):
         fixed, strings = version_resource(self.files["pokerhilfe.exe"])
         numbers = tuple(int(part) for part in Packages.version.split(".")) + (0,)
         self.assertEqual(fixed["file"], numbers)

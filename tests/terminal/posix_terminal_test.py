@@ -341,7 +341,8 @@ TERMINAL_CHARACTER_SETS = (
 
 
 class CharacterSetTest(unittest.TestCase):
-    """The texts in the character set of the terminal's locale; elsewhere in code page 850."""
+    """The texts in the character set of the terminal's locale. (A file and a pipe get code page
+    850 in every locale: system/output_channel_test.py.)"""
 
     def test_the_terminal_gets_the_letters_in_its_locales_character_set(self):
         for name, charset in TERMINAL_CHARACTER_SETS:
@@ -352,18 +353,6 @@ class CharacterSetTest(unittest.TestCase):
                 for word in ("erhöhen", "Hälfte", "würde", "drücken"):
                     self.assertIn(word.encode(charset), received)
                 self.assertIn(bet_to("20").replace("\n", "\r\n").encode(charset), received)
-
-    def test_a_pipe_gets_code_page_850_in_every_locale(self):
-        expected = cp850_file_bytes(chosen(POT + bet_to("20")) + MENU)
-        for name, _ in TERMINAL_CHARACTER_SETS:
-            with self.subTest(locale=name):
-                locales.require(self, name)
-                result = subprocess.run(
-                    [program()], input=b"3\n30\n\n", capture_output=True,
-                    env={**os.environ, "LC_ALL": name}, timeout=DEADLINE_SECONDS,
-                    start_new_session=True)
-                self.assertEqual(result.returncode, 0)
-                self.assertEqual(result.stdout, expected)
 
 
 def main():
