@@ -1,4 +1,5 @@
-# Whether the tests are built (CMake's BUILD_TESTING), and GoogleTest for the unit tests.
+# Whether the tests are built (CMake's BUILD_TESTING), GoogleTest for the unit tests, and GMP for
+# the reference tests.
 #
 # Asked for (-DBUILD_TESTING=ON), the tests need their tools, and a missing one stops the
 # configuration with its name. Not asked, they are built where this is the top-level project and
@@ -30,6 +31,15 @@ if(NOT POKERHILFE_GTEST_FROM_SOURCE)
 elseif(NOT EXISTS "${POKERHILFE_GTEST_SOURCE_DIR}/CMakeLists.txt")
   list(APPEND pokerhilfe_missing
        "GoogleTest's sources in ${POKERHILFE_GTEST_SOURCE_DIR} (Debian: googletest)")
+endif()
+# GMP, an arithmetic of big numbers of its own, checks the long division of the decimal
+# conversion in the reference tests, which are built for this machine only.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_path(POKERHILFE_GMP_INCLUDE_DIR gmpxx.h)
+  find_library(POKERHILFE_GMP_LIBRARY gmp)
+  if(NOT POKERHILFE_GMP_INCLUDE_DIR OR NOT POKERHILFE_GMP_LIBRARY)
+    list(APPEND pokerhilfe_missing "GMP (Debian: libgmp-dev)")
+  endif()
 endif()
 find_package(Python3 QUIET COMPONENTS Interpreter)
 if(NOT Python3_Interpreter_FOUND)

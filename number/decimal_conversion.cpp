@@ -1,10 +1,8 @@
 #include "number/decimal_conversion.hpp"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstddef>
 
+#include "number/big_unsigned.hpp"
 #include "number/binary64.hpp"
 
 namespace pokerhilfe {
@@ -17,193 +15,12 @@ using binary64::kSmallestUnitExponent;
 // A number whose leading digit stands for 10^309 or more is above the largest double, about
 // 1.8 × 10^308; one whose leading digit stands for 10^-325 or less is below 10^-324, less than
 // half the smallest subnormal double, about 4.9 × 10^-324, and rounds to zero.
+//
+// Within these powers, the largest whole number formed is below 2^1194: a numerator scaled to
+// 53 bits more than its divisor of up to 10^343 (20 digits standing for 10^-324), which
+// BigUnsigned holds.
 constexpr std::int64_t kLargestLeadingPower = 308;
 constexpr std::int64_t kSmallestLeadingPower = -324;
-
-// An unsigned whole number of up to 1280 bits, least significant 32 bits first; only the limbs
-// up to the highest one that is not 0 are in use, so that the small numbers of everyday amounts
-// cost a few steps. Within the leading powers above, the largest number formed is below
-// 2^1194: a numerator scaled to 53 bits more than its divisor of up to 10^343 (20 digits
-// standing for 10^-324). The long division shifts both by fewer than 32 bits more, into one
-// limb more than that. So nothing ever grows beyond the limbs there are.
-class BigUnsigned {
- public:
-  explicit BigUnsigned(std::uint64_t value) {
-    limbs_[0] = static_cast<std::uint32_t>(value);
-    limbs_[1] = static_cast<std::uint32_t>(value >> 32);
-    used_ = 2;
-    trim();
-  }
-
-  void multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < used_; ++i) {
-      const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
-      limbs_[i] = static_cast<std::uint32_t>(product);
-      carry = product >> 32;
-    }
-    if (carry != 0) limbs_[used_++] = static_cast<std::uint32_t>(carry);
-  }
-
-  void shiftLeft(int bits) {
-    if (used_ == 0) return;
-    const auto whole = static_cast<std::size_t>(bits / 32);
-    const int part = bits % 32;
-    used_ += whole + 1;
-    for (std::size_t i = used_; i-- > 0;) {
-      std::uint32_t limb = 0;
-      if (i >= whole) {
-        limb = limbs_[i - whole] << part;
-        if (part != 0 && i > whole) limb |= limbs_[i - whole - 1] >> (32 - part);
-      }
-      limbs_[i] = limb;
-    }
-    trim();
-  }
-
-  // Divides this by `divisor`, which is not 0, and leaves the remainder here; returns the
-  // quotient, which must be below 2^64. Long division a 32-bit limb of the quotient at a time:
-  // Knuth's Algorithm D (The Art of Computer Programming, vol. 2, 4.3.1). Each limb is
-  // estimated from the top two limbs of the rest and the top limb of the divisor; with the
-  // divisor shifted so that its top bit is set, the estimate corrected by the second limb is
-  // exact or one too large, and one too large shows as a negative rest, which adding the
-  // divisor back mends.
-  std::uint64_t divideBy(const BigUnsigned& divisor) {
-    const std::size_t n = divisor.used_;
-    if (used_ < n) return 0;  // fewer limbs than the divisor: the quotient is 0
-    if (divisor.isPowerOfTwo()) return shiftOut(divisor.bitLength() - 1);
-    const int shift = std::countl_zero(divisor.limbs_[n - 1]);
-    const Limbs v = divisor.shiftedLimbs(shift);
-    Limbs u = shiftedLimbs(shift);  // one limb more than this: u[used_] takes what shifts out
-    std::uint64_t quotient = 0;
-    for (std::size_t j = used_ - n + 1; j-- > 0;) {
-      std::uint64_t digit = estimateQuotientLimb(u, v, j, n);
-      if (subtractMultiple(u, v, j, n, digit)) {
-        --digit;
-        addBack(u, v, j, n);
-      }
-      quotient = (quotient << 32) | digit;
-    }
-    // The remainder is what is left of u, shifted back.
-    for (std::size_t i = 0; i < n; ++i) {
-      limbs_[i] = (u[i] >> shift) | (shift == 0 ? 0 : u[i + 1] << (32 - shift));
-    }
-    std::fill(limbs_.begin() + static_cast<std::ptrdiff_t>(n),
-              limbs_.begin() + static_cast<std::ptrdiff_t>(used_), 0);
-    used_ = n;
-    trim();
-    return quotient;
-  }
-
-  // The number of bits up to the highest one set; 0 for 0.
-  int bitLength() const {
-    if (used_ == 0) return 0;
-    return static_cast<int>(used_ * 32) - std::countl_zero(limbs_[used_ - 1]);
-  }
-
-  // -1, 0 or 1 as left is less than, equal to or greater than right.
-  friend int compare(const BigUnsigned& left, const BigUnsigned& right) {
-    if (left.used_ != right.used_) return left.used_ < right.used_ ? -1 : 1;
-    for (std::size_t i = left.used_; i-- > 0;) {
-      if (left.limbs_[i] != right.limbs_[i]) return left.limbs_[i] < right.limbs_[i] ? -1 : 1;
-    }
-    return 0;
-  }
-
- private:
-  static constexpr std::size_t kLimbs = 40;
-  static constexpr std::uint64_t kLimbMask = 0xFFFF'FFFF;
-  // The limbs of a long division: one more than a number has, for the bits its divisor's
-  // normalising shift moves out of the top.
-  using Limbs = std::array<std::uint32_t, kLimbs + 1>;
-
-  bool isPowerOfTwo() const {
-    for (std::size_t i = 0; i + 1 < used_; ++i) {
-      if (limbs_[i] != 0) return false;
-    }
-    return used_ != 0 && std::has_single_bit(limbs_[used_ - 1]);
-  }
-
-  // Division by 2^k, the divisor of every whole number: a shift. The quotient is the bits from k
-  // on, at most 64 of them, and the remainder the bits below k.
-  std::uint64_t shiftOut(int k) {
-    const auto whole = static_cast<std::size_t>(k / 32);
-    const int part = k % 32;
-    const std::uint64_t low = limbAt(whole) | (std::uint64_t{limbAt(whole + 1)} << 32);
-    const std::uint64_t high = limbAt(whole + 2);
-    const std::uint64_t quotient = (low >> part) | (part == 0 ? 0 : high << (64 - part));
-    for (std::size_t i = whole + 1; i < used_; ++i) limbs_[i] = 0;
-    if (whole < used_) limbs_[whole] &= (std::uint32_t{1} << part) - 1;
-    trim();
-    return quotient;
-  }
-
-  std::uint32_t limbAt(std::size_t index) const { return index < kLimbs ? limbs_[index] : 0; }
-
-  void trim() {
-    while (used_ > 0 && limbs_[used_ - 1] == 0) --used_;
-  }
-
-  // The limbs in use shifted left by `shift` (below 32) bits, with the limb that takes the bits
-  // shifted out on top.
-  Limbs shiftedLimbs(int shift) const {
-    Limbs shifted{};
-    for (std::size_t i = 0; i < used_; ++i) {
-      const std::uint64_t wide = std::uint64_t{limbs_[i]} << shift;
-      shifted[i] |= static_cast<std::uint32_t>(wide);
-      shifted[i + 1] = static_cast<std::uint32_t>(wide >> 32);
-    }
-    return shifted;
-  }
-
-  // The quotient limb at place j: u[j + n] u[j + n - 1] divided by v[n - 1], made smaller while
-  // v[n - 2] shows it too large. At most one too large after that.
-  static std::uint64_t estimateQuotientLimb(const Limbs& u, const Limbs& v, std::size_t j,
-                                            std::size_t n) {
-    const std::uint64_t top = (std::uint64_t{u[j + n]} << 32) | u[j + n - 1];
-    std::uint64_t digit = top / v[n - 1];
-    std::uint64_t rest = top % v[n - 1];
-    while (digit > kLimbMask || (n > 1 && digit * v[n - 2] > ((rest << 32) | u[j + n - 2]))) {
-      --digit;
-      rest += v[n - 1];
-      if (rest > kLimbMask) break;
-    }
-    return digit;
-  }
-
-  // u[j ..] -= digit × v; true when that went below zero (the digit was one too large).
-  static bool subtractMultiple(Limbs& u, const Limbs& v, std::size_t j, std::size_t n,
-                               std::uint64_t digit) {
-    std::uint64_t carry = 0;   // the upper half of the products, still to subtract
-    std::uint64_t borrow = 0;  // 1 when the last limb went below zero
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::uint64_t product = digit * v[i] + carry;
-      carry = product >> 32;
-      const std::uint64_t difference = u[i + j] - (product & kLimbMask) - borrow;
-      u[i + j] = static_cast<std::uint32_t>(difference);
-      borrow = difference >> 63;  // a wrapped difference has its top bit set
-    }
-    const std::uint64_t difference = u[j + n] - carry - borrow;
-    u[j + n] = static_cast<std::uint32_t>(difference);
-    return (difference >> 63) != 0;
-  }
-
-  // u[j ..] += v, the carry out of the top limb dropped: it cancels the borrow of the
-  // subtraction.
-  static void addBack(Limbs& u, const Limbs& v, std::size_t j, std::size_t n) {
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::uint64_t sum = std::uint64_t{u[i + j]} + v[i] + carry;
-      u[i + j] = static_cast<std::uint32_t>(sum);
-      carry = sum >> 32;
-    }
-    u[j + n] = static_cast<std::uint32_t>(u[j + n] + carry);
-  }
-
-  // Every limb from used_ on is 0, which is what the operations above rely on.
-  std::array<std::uint32_t, kLimbs> limbs_{};
-  std::size_t used_ = 0;
-};
 
 void multiplyByPowerOfTen(BigUnsigned& value, std::int64_t exponent) {
   constexpr std::uint32_t kTenToTheNinth = 1'000'000'000;

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <ios>
+#include <span>
 
 namespace pokerhilfe {
 namespace {
@@ -80,13 +81,58 @@ const Case kCases[] = {
     {"a power far below every double", false, 1u, -kFarBeyond, 0x0000000000000000},
 };
 
-TEST(DecimalToDouble, GivesTheNearestDoubleTiesToEven) {
-  for (const Case& row : kCases) {
+// The long division's rare steps (number/big_unsigned.cpp): numbers whose division needs them,
+// with the bits of Python's float() of the same decimal, which rounds correctly. The divisor
+// 10^k has three limbs or more from k = 20 on. They were found by a search in Python's integers
+// that follows the division step by step:
+// - the add-back, and the estimate that the rest's third limb decides, at the first step:
+//   decimals of 10 to 17 digits next to doubles whose last 32 bits are 0, where the rest of the
+//   first step lies just below a multiple of the divisor;
+// - the add-back at the last step: D × 10^-k with D solved from D × 2^s = -i (mod 5^k) for a
+//   small i, so that the quotient lies just below a whole number;
+// - the estimate of 2^32 or more, and its corrections by the second limb, among both.
+const Case kRareStepsOfTheDivision[] = {
+    {"add-back at the first step", false, 778928830896u, -58, 0x365C75CC00000000},
+    {"add-back at the first step", false, 5783498612205u, -29, 0x3C90AB7800000000},
+    {"add-back at the first step", false, 3757471192910919u, -99, 0x2E9D32B600000000},
+    {"add-back at the first step, the third limb decides", false, 95870661805325455u, -32,
+     0x3CD1454100000000},
+    {"add-back at the last of three steps", false, 34634499227367u, -28, 0x3CEF322BFA913CF1},
+    {"add-back at the last of three steps", false, 16224811533373319u, -28, 0x3D7C8B016999B9F7},
+    {"add-back at the last of three steps, the third limb decides", false, 56368559591253345u, -28,
+     0x3D98CA891D088CCE},
+    {"add-back at the last step, the third limb decides", false, 3575320071397493u, -29,
+     0x3D2420944969FA1B},
+    {"add-back at the last step, the third limb decides", false, 10725960214192479u, -30,
+     0x3D0827185818C5BA},
+    {"add-back at the last step, the third limb decides", false, 53629801070962395u, -31,
+     0x3CF827185818C5BA},
+    {"the third limb decides the estimate", false, 9007207831948087u, -98, 0x2EE5DF5E00000000},
+    {"the third limb decides the estimate, subnormal", false, 42439915822u, -324,
+     0x0000000200000001},
+    {"the third limb decides the estimate", false, 47051859179846266u, -138, 0x26BF1A9A00000000},
+    {"an estimate of 2^32", false, 10059056880810278u, -256, 0x0E1AD45F00000000},
+    {"an estimate of 2^32", false, 23656781422687345u, -24, 0x3E5966BA00000000},
+    {"two corrections by the second limb", false, 7979318847u, -81, 0x312C324BFFFE02BE},
+    {"corrections by the second limb at both steps", false, 4074065871400u, -98,
+     0x2E3442E2FFFFFB75},
+};
+
+void expectNearestDoubles(std::span<const Case> cases) {
+  for (const Case& row : cases) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(decimalToDouble(row.negative, row.digits, row.power)),
               row.expectedBits)
         << std::hex << "0x" << row.expectedBits;
   }
+}
+
+TEST(DecimalToDouble, GivesTheNearestDoubleTiesToEven) {
+  expectNearestDoubles(kCases);
+}
+
+TEST(DecimalToDouble, TheRareStepsOfTheDivisionGiveTheNearestDouble) {
+  expectNearestDoubles(kRareStepsOfTheDivision);
 }
 
 }  // namespace

@@ -100,5 +100,56 @@ TEST_F(NonBlockingPipe, AWriteTakenInPartsArrivesWholeAndInOrder) {
   }
 }
 
+#ifdef F_GETPIPE_SZ
+// A pipe that holds all but one byte of what it can: Linux fills its pages in turn, so the
+// last page has room for one byte, and no page is free.
+int pipeWithOneByteFree(int ends[2]) {
+  if (::pipe(ends) != 0) return -1;
+  // F_GETPIPE_SZ: the pipe's capacity in bytes, a whole number of pages (64 KiB unless the
+  // system or the user has set another).
+  const int capacity = ::fcntl(ends[1], F_GETPIPE_SZ);
+  const std::string held(static_cast<std::size_t>(capacity) - 1, 'h');
+  if (::write(ends[1], held.data(), held.size()) != static_cast<ssize_t>(held.size())) return -1;
+  ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+  return capacity - 1;
+}
+
+// Linux takes a write into a pipe in whole pages, and the part beyond whole pages into the
+// last page when it fits there: of 4097 bytes, with one byte free, it takes exactly one. That
+// write is a success as any other, and the rest must follow once the reader makes room.
+TEST(PipeWithOneByteFree, AWriteTakenOneByteAtFirstArrivesWhole) {
+  const std::string bytes = numberedBytes(4097);
+
+  // The premise, on a pipe of its own: the system takes one byte of the write.
+  int probe[2];
+  ASSERT_GT(pipeWithOneByteFree(probe), 0);
+  EXPECT_EQ(::write(probe[1], bytes.data(), bytes.size()), 1);
+  ::close(probe[0]);
+  ::close(probe[1]);
+
+  int ends[2];
+  const int held = pipeWithOneByteFree(ends);
+  ASSERT_GT(held, 0);
+  std::string received;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the writer meets the pipe full
+    char chunk[4096];
+    for (;;) {
+      const ssize_t size = ::read(ends[0], chunk, sizeof chunk);
+      if (size <= 0) break;
+      received.append(chunk, static_cast<std::size_t>(size));
+    }
+  });
+  const std::size_t written = writeAll(ends[1], bytes);
+  ::close(ends[1]);
+  reader.join();
+  ::close(ends[0]);
+
+  EXPECT_EQ(written, bytes.size());
+  ASSERT_EQ(received.size(), static_cast<std::size_t>(held) + bytes.size());
+  EXPECT_EQ(received.substr(static_cast<std::size_t>(held)), bytes);
+}
+#endif
+
 }  // namespace
 }  // namespace pokerhilfe::posix

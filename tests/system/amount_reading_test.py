@@ -8,7 +8,7 @@ rounded first to 64 significant bits and then to a double (as an x87 unit's conv
 lies on the other side, with the other last digit.
 """
 
-from session import BIG_BLIND, LIMPERS, MENU, ProgramTestCase, chosen, main, raise_to
+from session import BIG_BLIND, LIMPERS, MENU, POT, ProgramTestCase, bet_to, chosen, main, raise_to
 
 # The big blind typed, and what four big blinds with no other player are written as.
 TIES_AT_SIX_DIGITS = [
@@ -39,6 +39,22 @@ class AmountReadingTest(ProgramTestCase):
                 (f"1\n{big_blind}\n0\n\n".encode("ascii"),
                  chosen(BIG_BLIND + LIMPERS + raise_to(result)) + MENU)
                 for big_blind, result in TIES_AT_SIX_DIGITS
+            ]
+        )
+
+    def test_the_rare_steps_of_the_long_division(self):
+        # Amounts of 20 decimal places or more, whose conversion divides by a power of ten of
+        # three limbs or more and needs a rare step of the long division: adding the divisor
+        # back (the first), an estimated limb that the rest's third limb decides (the other
+        # two). Without the step the amounts written differ: 3.11571e-46, 6.0048e-83 and
+        # 8.48798e-314.
+        self.assertSessions(
+            [
+                (b"1\n778928830896e-58\n0\n\n",
+                 chosen(BIG_BLIND + LIMPERS + raise_to("3.11572e-46")) + MENU),
+                (b"3\n9007207831948087e-98\n\n", chosen(POT + bet_to("6.00481e-83")) + MENU),
+                (b"1\n42439915822e-324\n0\n\n",
+                 chosen(BIG_BLIND + LIMPERS + raise_to("1.6976e-313")) + MENU),
             ]
         )
 

@@ -1,0 +1,64 @@
+#pragma once
+// Unsigned whole numbers of up to 1280 bits, with just what the decimal conversion needs: a
+// product with a small factor, a shift to the left, a comparison, and a long division whose
+// quotient fits 64 bits.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace pokerhilfe {
+
+// Least significant 32 bits first; only the limbs up to the highest one that is not 0 are in
+// use, so that the small numbers of everyday amounts cost a few steps. The conversion's largest
+// number is below 2^1194 (decimal_conversion.cpp says why), and the long division shifts both
+// of its operands by fewer than 32 bits more, into one limb more than that: so nothing it forms
+// grows beyond the limbs there are.
+class BigUnsigned {
+ public:
+  static constexpr std::size_t kLimbs = 40;
+
+  explicit BigUnsigned(std::uint64_t value);
+  // From limbs, least significant first: at most kLimbs of them.
+  explicit BigUnsigned(std::span<const std::uint32_t> limbs);
+
+  // The limbs in use, least significant first; none for 0.
+  std::span<const std::uint32_t> limbs() const { return {limbs_.data(), used_}; }
+
+  // The number of bits up to the highest one set; 0 for 0.
+  int bitLength() const;
+
+  void multiply(std::uint32_t factor);
+  void shiftLeft(int bits);
+
+  // Divides this by `divisor`, which is not 0, and leaves the remainder here; returns the
+  // quotient, which must be below 2^64.
+  std::uint64_t divideBy(const BigUnsigned& divisor);
+
+  // -1, 0 or 1 as left is less than, equal to or greater than right.
+  friend int compare(const BigUnsigned& left, const BigUnsigned& right);
+
+ private:
+  // The limbs of a long division: one more than a number has, for the bits its divisor's
+  // normalising shift moves out of the top.
+  using Limbs = std::array<std::uint32_t, kLimbs + 1>;
+
+  bool isPowerOfTwo() const;
+  std::uint64_t shiftOut(int k);
+  std::uint32_t limbAt(std::size_t index) const { return index < kLimbs ? limbs_[index] : 0; }
+  void trim();
+  Limbs shiftedLimbs(int shift) const;
+
+  static std::uint64_t estimateQuotientLimb(const Limbs& u, const Limbs& v, std::size_t j,
+                                            std::size_t n);
+  static bool subtractMultiple(Limbs& u, const Limbs& v, std::size_t j, std::size_t n,
+                               std::uint64_t digit);
+  static void addBack(Limbs& u, const Limbs& v, std::size_t j, std::size_t n);
+
+  // Every limb from used_ on is 0, which is what the operations rely on.
+  std::array<std::uint32_t, kLimbs> limbs_{};
+  std::size_t used_ = 0;
+};
+
+}  // namespace pokerhilfe
