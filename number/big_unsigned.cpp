@@ -39,6 +39,14 @@ void BigUnsigned::multiply(std::uint32_t factor) {
   if (carry != 0) limbs_[used_++] = static_cast<std::uint32_t>(carry);
 }
 
+void BigUnsigned::multiplyByPowerOfTen(std::int64_t exponent) {
+  constexpr std::uint32_t kTenToTheNinth = 1'000'000'000;  // the largest power of ten below 2^32
+  for (; exponent >= 9; exponent -= 9) multiply(kTenToTheNinth);
+  std::uint32_t rest = 1;
+  for (; exponent > 0; --exponent) rest *= 10;
+  multiply(rest);
+}
+
 void BigUnsigned::shiftLeft(int bits) {
   if (used_ == 0) return;
   const auto whole = static_cast<std::size_t>(bits / 32);

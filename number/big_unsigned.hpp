@@ -1,7 +1,7 @@
 #pragma once
-// Unsigned whole numbers of up to 1280 bits, with just what the decimal conversion needs: a
-// product with a small factor, a shift to the left, a comparison, and a long division whose
-// quotient fits 64 bits.
+// Unsigned whole numbers of up to 1280 bits, with just what the exact conversions between
+// decimal and binary numbers need: a product with a small factor or a power of ten, a shift to
+// the left, a comparison, and a long division whose quotient fits 64 bits.
 
 #include <array>
 #include <cstddef>
@@ -11,10 +11,10 @@
 namespace pokerhilfe {
 
 // Least significant 32 bits first; only the limbs up to the highest one that is not 0 are in
-// use, so that the small numbers of everyday amounts cost a few steps. The conversion's largest
-// number is below 2^1194 (decimal_conversion.cpp says why), and the long division shifts both
-// of its operands by fewer than 32 bits more, into one limb more than that: so nothing it forms
-// grows beyond the limbs there are.
+// use, so that the small numbers of everyday amounts cost a few steps. The largest number that
+// the conversions form is below 2^1194 (decimal_conversion.cpp and amount_format.cpp say why),
+// and the long division shifts both of its operands by fewer than 32 bits more, into one limb
+// more than that: so nothing it forms grows beyond the limbs there are.
 class BigUnsigned {
  public:
   static constexpr std::size_t kLimbs = 40;
@@ -30,6 +30,8 @@ class BigUnsigned {
   int bitLength() const;
 
   void multiply(std::uint32_t factor);
+  // Times 10^exponent, for an exponent of 0 or more.
+  void multiplyByPowerOfTen(std::int64_t exponent);
   void shiftLeft(int bits);
 
   // Divides this by `divisor`, which is not 0, and leaves the remainder here; returns the

@@ -22,14 +22,6 @@ using binary64::kSmallestUnitExponent;
 constexpr std::int64_t kLargestLeadingPower = 308;
 constexpr std::int64_t kSmallestLeadingPower = -324;
 
-void multiplyByPowerOfTen(BigUnsigned& value, std::int64_t exponent) {
-  constexpr std::uint32_t kTenToTheNinth = 1'000'000'000;
-  for (; exponent >= 9; exponent -= 9) value.multiply(kTenToTheNinth);
-  std::uint32_t rest = 1;
-  for (; exponent > 0; --exponent) rest *= 10;
-  value.multiply(rest);
-}
-
 int decimalDigitCount(std::uint64_t value) {
   int count = 1;
   for (; value >= 10; value /= 10) ++count;
@@ -49,9 +41,9 @@ double decimalToDouble(bool negative, std::uint64_t digits, std::int64_t power) 
   BigUnsigned numerator(digits);
   BigUnsigned denominator(1);
   if (power >= 0) {
-    multiplyByPowerOfTen(numerator, power);
+    numerator.multiplyByPowerOfTen(power);
   } else {
-    multiplyByPowerOfTen(denominator, -power);
+    denominator.multiplyByPowerOfTen(-power);
   }
 
   // The value is quotient × 2^exponent and a rest below one unit. With numbers of a and b bits,
