@@ -44,6 +44,13 @@ ppc64el_PACKAGE := crossbuild-essential-ppc64el
 # GoogleTest's sources, which the libc++, Windows and cross builds compile (package googletest).
 GTEST_SOURCE_DIR := /usr/src/googletest
 
+# The WebAssembly module: Debian's clang 14 with WASI's C library and libc++ for wasm32, run by
+# Node (20 or later) with node:wasi.
+WASM_CXX ?= clang++-14
+NODE ?= node
+WASM_PACKAGES := clang-14, lld-14, wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32 and \
+  libclang-rt-14-dev-wasm32
+
 # Configures, builds and tests with the presets of one name (warnings are errors there, and a
 # leg that registered no test fails: CMakePresets.json).
 run_presets = $(CMAKE) --preset $(1) && $(CMAKE) --build --preset $(1) --parallel $(JOBS) && \
@@ -60,8 +67,8 @@ VERSION := $(shell sed -n 's/^ *VERSION \([0-9.]*\)$$/\1/p' CMakeLists.txt)
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 946684800)
 export SOURCE_DATE_EPOCH
 
-.PHONY: run test test-native test-libcxx test-sanitize test-fuzz test-windows test-plain \
-  test-package package bench fuzz clean $(CROSS_TARGETS:%=test-%)
+.PHONY: run test test-native test-libcxx test-sanitize test-fuzz test-windows test-wasm \
+  test-plain test-package package bench fuzz clean $(CROSS_TARGETS:%=test-%)
 
 run:
 	@$(CMAKE) --preset release >/dev/null
@@ -69,7 +76,7 @@ run:
 	@./$(BUILD_DIR)/release/pokerhilfe
 
 test: test-native test-libcxx test-sanitize test-fuzz test-windows $(CROSS_TARGETS:%=test-%) \
-  test-plain test-package
+  test-wasm test-plain test-package
 
 # Unit, reference, system and terminal tests of the program as built for this machine.
 test-native:
@@ -115,6 +122,24 @@ $(CROSS_TARGETS:%=test-%): test-%:
 	  $(call skip_or_fail,$*); \
 	fi; \
 	$(call run_presets,$*)
+
+# The WebAssembly module (WASI), tested under Node's node:wasi: unit and system tests, and the
+# module on a terminal. The toolchain is checked by building a module that uses libc++.
+test-wasm:
+	@probe=$$(mktemp -d); \
+	if ! printf '#include <string>\nint main() { return std::string("a").size() == 1; }\n' | \
+	      $(WASM_CXX) --target=wasm32-wasi -fno-exceptions -x c++ - -o $$probe/probe.wasm \
+	      >/dev/null 2>&1 || \
+	    ! $(NODE) -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)' \
+	      >/dev/null 2>&1 || \
+	    [ ! -d $(GTEST_SOURCE_DIR) ]; then \
+	  rm -rf $$probe; \
+	  reason="they need $(WASM_CXX) for wasm32-wasi (packages $(WASM_PACKAGES)), Node 20 or"; \
+	  reason="$$reason later and GoogleTest's sources (package googletest)"; \
+	  $(call skip_or_fail,WebAssembly); \
+	fi; \
+	rm -rf $$probe; \
+	$(call run_presets,wasm)
 
 # The build that a user or a packager makes, without presets or options: warnings stay warnings.
 # The program's system tests run against the program it built.

@@ -11,6 +11,11 @@
 
 namespace pokerhilfe {
 
+// Never defined, and not constexpr: a compile-time evaluation that reaches a call of one stops,
+// and the compiler's error names it (see cp850::characterNotInCodePage850).
+void textLongerThanCp850TextCapacity();
+void characterOfMoreThanTwoUtf8Bytes();
+
 // A text in code page 850 bytes, made from a UTF-8 literal. All texts have the one type, so
 // that they can stand in arrays, in the order in which they are written.
 class Cp850Text {
@@ -23,7 +28,7 @@ class Cp850Text {
   consteval Cp850Text(const char8_t (&utf8)[N]) {  // NOLINT(google-explicit-constructor)
     std::size_t in = 0;
     while (in + 1 < N) {  // the literal's terminating NUL is not part of the text
-      if (size_ == kCapacity) throw "text longer than Cp850Text::kCapacity";
+      if (size_ == kCapacity) textLongerThanCp850TextCapacity();
       const auto lead = static_cast<unsigned char>(utf8[in]);
       if (lead < 0x80) {
         bytes_[size_++] = static_cast<char>(lead);
@@ -34,7 +39,7 @@ class Cp850Text {
         bytes_[size_++] = static_cast<char>(cp850::byteOf(unicode));
         in += 2;
       } else {
-        throw "only characters of two UTF-8 bytes or fewer are supported";
+        characterOfMoreThanTwoUtf8Bytes();
       }
     }
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and the baseline of its start-up with the preset "bench" (Release, in
 # build/bench) and runs the benchmarks of the whole program (a long scripted session, the
-# start-up time, a single very long line), each against its baseline from the same run.
+# start-up time, a single very long line), each against its baseline from the same run; then
+# the WebAssembly module's size and start-up under Node (preset "bench-wasm").
 #
 # Run it on an otherwise idle machine: the figures are wall times.
 set -euo pipefail
@@ -13,3 +14,13 @@ cmake --build --preset bench --parallel 2 >/dev/null
 python3 bench/run_program_bench.py --program build/bench/pokerhilfe \
   --minimal-menu build/bench/bench/minimal_menu --session-in-c build/bench/bench/session_in_c \
   --session-floor build/bench/bench/session_floor
+
+# The WebAssembly module, where its toolchain is there (make test-wasm says what it needs).
+echo
+if cmake --preset bench-wasm >/dev/null 2>&1 && \
+    cmake --build --preset bench-wasm --parallel 2 >/dev/null 2>&1; then
+  python3 bench/run_wasm_bench.py --module build/bench-wasm/pokerhilfe.wasm \
+    --minimal-menu build/bench-wasm/bench/minimal_menu.wasm
+else
+  echo "The WebAssembly module was not measured: its toolchain is missing (see make test-wasm)."
+fi

@@ -12,12 +12,15 @@
 #   --dynamicbase, --high-entropy-va, --nxcompat
 #                                Windows: ASLR with 64-bit addresses, and no code in data (DEP)
 #
-# A statically linked program (the cross builds) is left as its toolchain makes it.
+# A statically linked program (the cross builds) is left as its toolchain makes it. WebAssembly
+# needs none of these: its call stack, return addresses included, lies outside the memory that
+# a program can write, its code is never in that memory, and an indirect call reaches only
+# functions of the type it names.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
 
-if(MSVC)
+if(MSVC OR WASI)
   return()
 endif()
 

@@ -7,6 +7,13 @@
 option(POKERHILFE_STATIC_CXX_RUNTIME "Link the C++ runtime into release builds of the program" ON)
 
 function(pokerhilfe_link_runtime target)
+  if(WASI)
+    # A WebAssembly module holds all of its code: it has no shared libraries to choose from.
+    # What a page downloads is kept small: a release module leaves out the names of its
+    # functions and its debug information.
+    target_link_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-Wl,--strip-all>)
+    return()
+  endif()
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" OR WIN32 OR APPLE)
     return()
   endif()

@@ -68,9 +68,21 @@ if(BUILD_TESTING AND POKERHILFE_GTEST_FROM_SOURCE)
   # stop at. GoogleTest 1.11 and later name their targets GTest::gtest and GTest::gtest_main.
   set(BUILD_GMOCK OFF)
   set(INSTALL_GTEST OFF)
+  if(WASI)
+    set(gtest_disable_pthreads ON)  # WASI has no threads
+  endif()
   add_subdirectory("${POKERHILFE_GTEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest"
                    EXCLUDE_FROM_ALL)
   set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+  if(WASI)
+    # GoogleTest's capture of standard output moves descriptors with dup, which WASI lacks; no
+    # test here captures it.
+    target_compile_definitions(gtest PUBLIC GTEST_HAS_STREAM_REDIRECTION=0)
+    # GoogleTest builds itself with exceptions, which libc++abi for wasm32 cannot throw: without
+    # them it reports a failure as it does everywhere else, and ends a test that cannot go on.
+    target_compile_options(gtest PRIVATE -fno-exceptions)
+    target_compile_options(gtest_main PRIVATE -fno-exceptions)
+  endif()
   if(NOT TARGET GTest::gtest)
     add_library(GTest::gtest ALIAS gtest)
     add_library(GTest::gtest_main ALIAS gtest_main)

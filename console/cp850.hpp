@@ -29,11 +29,16 @@ constexpr char16_t characterOf(unsigned char byte) {
   return byte < 0x80 ? char16_t{byte} : kUpperHalf[byte - 0x80];
 }
 
+// Never defined, and not constexpr: a compile-time evaluation that reaches a call of it stops,
+// and the compiler's error names it. (A throw would do the same, but not where a build has
+// exceptions switched off, as for WebAssembly.)
+void characterNotInCodePage850();
+
 // The byte that stands for a character beyond ASCII; a character that code page 850 lacks stops
 // the compilation.
 consteval unsigned char byteOf(char16_t character) {
   const std::size_t index = kUpperHalf.find(character);
-  if (index == std::u16string_view::npos) throw "character not in code page 850";
+  if (index == std::u16string_view::npos) characterNotInCodePage850();
   return static_cast<unsigned char>(0x80 + index);
 }
 

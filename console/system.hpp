@@ -2,7 +2,8 @@
 // The three things the console terminal needs from the operating system: the bytes of standard
 // input, a place for the bytes of standard output, and the console's screen. Each is an
 // abstract interface so that tests can put a virtual one in its place; the real ones are in the
-// files named *_posix.cpp and *_win32.cpp, and only those files know which platform this is.
+// platform layers, console/posix/, console/win32/ and console/wasi/, and only those know which
+// platform this is.
 
 #include <cstddef>
 

@@ -253,6 +253,8 @@ TEST(AmountFormatEnvironment, LeavesTheUsualEnvironmentAndRaisesNoFlag) {
 }
 
 // Settings a program would not normally use, so that one forced back to its default shows.
+// WebAssembly has neither flags nor other rounding modes, and <cfenv> names none there.
+#if defined(FE_TOWARDZERO) && defined(FE_INEXACT) && defined(FE_UNDERFLOW)
 TEST(AmountFormatEnvironment, LeavesAnUnusualEnvironmentAndKeepsRaisedFlags) {
   SavedEnvironment saved;
   ASSERT_EQ(std::fesetround(FE_TOWARDZERO), 0);
@@ -267,6 +269,7 @@ TEST(AmountFormatEnvironment, LeavesAnUnusualEnvironmentAndKeepsRaisedFlags) {
 #endif
   expectEnvironmentUnchanged();
 }
+#endif
 
 // A signaling NaN raises "invalid" in any floating-point comparison; formatting it must not.
 TEST(AmountFormatEnvironment, SignalingNanRaisesNoFlag) {

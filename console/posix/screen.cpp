@@ -3,27 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <string_view>
-
 #include "console/posix/descriptor.hpp"
+#include "console/posix/terminal_screen.hpp"
 #include "console/system.hpp"
 
 namespace pokerhilfe {
 
 namespace {
-
-// ESC [ H: the cursor to the top-left cell. ESC [ 2 J: blank the whole screen. ESC [ 3 J: blank
-// the scrollback too, as the Windows console blanks its whole buffer, history included. None
-// of them needs the terminal's size.
-constexpr std::string_view kClearSequence = "\x1b[H\x1b[2J\x1b[3J";
-
-// A terminal without cursor control, by the POSIX convention: TERM unset, empty or "dumb" (an
-// editor's shell buffer, a log, a serial line). Escape sequences would show there as junk.
-bool isDumbTerminal() {
-  const char* const name = std::getenv("TERM");  // NOLINT(concurrency-mt-unsafe): one thread
-  return name == nullptr || std::string_view(name).empty() || std::string_view(name) == "dumb";
-}
 
 // The process's terminal, whatever standard output is connected to, as "CONOUT$" is the console
 // on Windows; -1 without one.
@@ -45,12 +31,12 @@ int openTerminal() {
 class TerminalScreen final : public ScreenDevice {
  public:
   void open() override {
-    if (!isDumbTerminal()) terminal_ = openTerminal();
+    if (!posix::isDumbTerminal()) terminal_ = openTerminal();
   }
 
   void clear() override {
     if (terminal_ < 0 || !inForeground()) return;
-    posix::writeAll(terminal_, kClearSequence);
+    posix::writeAll(terminal_, posix::kClearSequence);
   }
 
  private:

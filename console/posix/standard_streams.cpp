@@ -1,20 +1,19 @@
 // Standard input and standard output on a POSIX system. A terminal stands in for the Windows
 // console: it is shown the program's code page 850 texts in the character set that its locale
-// names, with the line ends its driver expects. Anything else gets the program's bytes as they
-// are.
+// names, with the line ends its driver expects (descriptor_output.hpp). Anything else gets the
+// program's bytes as they are.
 
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <csignal>
-#include <string_view>
+#include <optional>
 
 #include "console/posix/descriptor.hpp"
-#include "console/system.hpp"
+#include "console/posix/descriptor_output.hpp"
 #include "console/posix/terminal_charset.hpp"
+#include "console/system.hpp"
 
 namespace pokerhilfe {
 
@@ -28,72 +27,31 @@ class PosixStandardInput final : public ByteInput {
   }
 };
 
-class PosixStandardOutput final : public ByteOutput {
- public:
-  PosixStandardOutput() {
-    // Writing to a pipe whose reader has gone raises SIGPIPE, which would end the process.
-    // Ignored, the write fails with EPIPE instead, and the output falls silent like a full disk.
-    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-    // fstat: what standard output is. A closed one is no character device, and its writes fail.
-    struct stat status {};
-    characterDevice_ = ::fstat(STDOUT_FILENO, &status) == 0 && S_ISCHR(status.st_mode);
-    // tcgetattr: the settings of the terminal's driver; it fails for anything but a terminal.
-    termios settings{};
-    terminal_ = ::tcgetattr(STDOUT_FILENO, &settings) == 0;
-    // OPOST and ONLCR: the driver turns every line feed into a carriage return and line feed.
-    driverAddsCarriageReturn_ =
-        terminal_ && (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0;
-    if (terminal_) charset_ = posix::charsetOfLocale();
-  }
+// fstat: what standard output is. A closed one is no character device, and its writes fail.
+bool outputIsCharacterDevice() {
+  struct stat status {};
+  return ::fstat(STDOUT_FILENO, &status) == 0 && S_ISCHR(status.st_mode);
+}
 
-  bool isCharacterDevice() override { return characterDevice_; }
+// The terminal that standard output is, if it is one.
+std::optional<posix::Terminal> outputTerminal() {
+  // tcgetattr: the settings of the terminal's driver; it fails for anything but a terminal.
+  termios settings{};
+  if (::tcgetattr(STDOUT_FILENO, &settings) != 0) return std::nullopt;
+  posix::Terminal terminal;
+  terminal.charset = posix::charsetOfLocale();
+  // OPOST and ONLCR: the driver turns every line feed into a carriage return and line feed.
+  terminal.driverAddsCarriageReturn =
+      (settings.c_oflag & OPOST) != 0 && (settings.c_oflag & ONLCR) != 0;
+  return terminal;
+}
 
-  std::size_t write(const char* data, std::size_t size) override {
-    if (size > 0) lastByte_ = data[size - 1];
-    if (!terminal_) return posix::writeAll(STDOUT_FILENO, data, size);
-    return writeToTerminal(data, size);
-  }
-
-  // A shell writes its prompt where the cursor stands: on a terminal the program's last line is
-  // ended, so that the prompt starts a line of its own.
-  void finish() override {
-    if (terminal_ && lastByte_ != '\n') write(kLineEnd.data(), kLineEnd.size());
-  }
-
- private:
-  static constexpr std::string_view kLineEnd = "\r\n";
-
-  // Each byte goes out as the character it stands for in code page 850, in the terminal's
-  // character set, and a carriage return right before a line feed is left out where the driver
-  // adds one itself: it would arrive twice. Returns how many of the bytes went out.
-  std::size_t writeToTerminal(const char* data, std::size_t size) const {
-    constexpr std::size_t kBytesAtATime = 256;
-    constexpr std::size_t kLongestCharacter = 3;
-    std::array<char, kBytesAtATime * kLongestCharacter> encoded{};
-    std::size_t done = 0;
-    while (done < size) {
-      std::size_t length = 0;
-      const std::size_t end = std::min(size, done + kBytesAtATime);
-      for (std::size_t i = done; i < end; ++i) {
-        const bool lineEndFollows = i + 1 < size && data[i + 1] == '\n';
-        if (data[i] == '\r' && lineEndFollows && driverAddsCarriageReturn_) continue;
-        const std::string_view character =
-            posix::encodeForTerminal(charset_, static_cast<unsigned char>(data[i]));
-        character.copy(encoded.data() + length, character.size());
-        length += character.size();
-      }
-      if (posix::writeAll(STDOUT_FILENO, encoded.data(), length) < length) return done;
-      done = end;
-    }
-    return done;
-  }
-
-  bool characterDevice_ = false;
-  bool terminal_ = false;
-  bool driverAddsCarriageReturn_ = false;
-  posix::TerminalCharset charset_ = posix::TerminalCharset::Utf8;
-  char lastByte_ = '\n';  // nothing written yet: no line to end
-};
+posix::DescriptorOutput openStandardOutput() {
+  // Writing to a pipe whose reader has gone raises SIGPIPE, which would end the process.
+  // Ignored, the write fails with EPIPE instead, and the output falls silent like a full disk.
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+  return posix::DescriptorOutput(STDOUT_FILENO, outputIsCharacterDevice(), outputTerminal());
+}
 
 }  // namespace
 
@@ -103,7 +61,7 @@ ByteInput& standardInput() {
 }
 
 ByteOutput& standardOutput() {
-  static PosixStandardOutput output;
+  static posix::DescriptorOutput output = openStandardOutput();
   return output;
 }
 

@@ -9,6 +9,8 @@ Every test script takes
                      the wrapper is a user-mode emulator such as qemu-user, which runs a
                      program built for another processor on this kernel (the Linux cross
                      builds), not a layer with processes of its own like Wine.
+    --wasi-runtime   the wrapper is a WebAssembly runtime (Node with tests/wasi/run.mjs), which
+                     runs the program inside a process of its own making.
 Every other argument goes to unittest.
 """
 
@@ -32,6 +34,7 @@ class Config:
     program = None
     wrapper = []
     user_mode_emulator = False
+    wasi_runtime = False
 
 
 def command():
@@ -48,13 +51,15 @@ def sees_the_programs_system_calls():
     """Whether a tracer and /proc see the program's own system calls and memory: natively, and
     under a user-mode emulator, which makes each system call of the program itself, in one
     process with it (its own memory comes on top, and does not grow with the input). Not under
-    Wine, whose libraries and server come between."""
+    Wine, whose libraries and server come between, nor in a WebAssembly runtime, whose own
+    calls and memory a tracer would see."""
     return not wrapped() or Config.user_mode_emulator
 
 
 def under_wine():
-    """Whether the wrapper is Wine, a layer with processes of its own, not a user-mode emulator."""
-    return wrapped() and not Config.user_mode_emulator
+    """Whether the wrapper is Wine, a layer with processes of its own, not a user-mode emulator
+    or a WebAssembly runtime."""
+    return wrapped() and not Config.user_mode_emulator and not Config.wasi_runtime
 
 
 def starts_slowly():
@@ -223,10 +228,12 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--wrapper", default="")
     parser.add_argument("--user-mode-emulator", action="store_true")
+    parser.add_argument("--wasi-runtime", action="store_true")
     arguments, rest = parser.parse_known_args()
     Config.program = arguments.program
     Config.wrapper = shlex.split(arguments.wrapper)
     Config.user_mode_emulator = arguments.user_mode_emulator
+    Config.wasi_runtime = arguments.wasi_runtime
     stop_keeper = keep_wrapper_running()
     try:
         outcome = unittest.main(argv=[sys.argv[0]] + rest, exit=False)

@@ -1,0 +1,43 @@
+#pragma once
+// Standard output on a descriptor, for every system whose terminals work as POSIX terminals do:
+// POSIX itself, and WASI, whose runtime hands the bytes to a terminal of its own. A terminal
+// stands in for the Windows console: it is shown the program's code page 850 bytes as the
+// characters they stand for, in its own character set, with the line ends its driver expects.
+// Anything else gets the program's bytes as they are.
+
+#include <cstddef>
+#include <optional>
+
+#include "console/posix/terminal_charset.hpp"
+#include "console/system.hpp"
+
+namespace pokerhilfe::posix {
+
+struct Terminal {
+  TerminalCharset charset = TerminalCharset::Utf8;
+  // The driver turns every line feed into a carriage return and line feed (OPOST and ONLCR):
+  // the program's own carriage return before a line feed would arrive twice, and is left out.
+  bool driverAddsCarriageReturn = false;
+};
+
+class DescriptorOutput final : public ByteOutput {
+ public:
+  // `terminal` when the descriptor is a terminal, and how it takes the bytes.
+  DescriptorOutput(int descriptor, bool characterDevice, std::optional<Terminal> terminal);
+
+  bool isCharacterDevice() override { return characterDevice_; }
+  std::size_t write(const char* data, std::size_t size) override;
+  // A shell writes its prompt where the cursor stands: on a terminal the program's last line is
+  // ended, so that the prompt starts a line of its own.
+  void finish() override;
+
+ private:
+  std::size_t writeToTerminal(const Terminal& terminal, const char* data, std::size_t size) const;
+
+  int descriptor_;
+  bool characterDevice_;
+  std::optional<Terminal> terminal_;
+  char lastByte_ = '\n';  // nothing written yet: no line to end
+};
+
+}  // namespace pokerhilfe::posix
