@@ -2,8 +2,10 @@
 #
 #   make run       builds the program and starts it
 #   make test      builds and runs every test (see the README)
-#   make package   builds the packages: .tar.gz and .deb for Linux, a zip for Windows (needs
-#                  dpkg-dev; without MinGW-w64 the zip is skipped with a message)
+#   make package   builds the packages: .tar.gz and .deb for Linux, a zip for Windows and one of
+#                  the web page (needs dpkg-dev; without MinGW-w64 or WebAssembly's tools a zip
+#                  is skipped with a message)
+#   make web       builds the web page into build/web
 #   make bench     builds the program in Release and times it
 #   make fuzz      runs each fuzz target for FUZZ_SECONDS (default 600)
 #
@@ -51,6 +53,14 @@ NODE ?= node
 WASM_PACKAGES := clang-14, lld-14, wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32 and \
   libclang-rt-14-dev-wasm32
 
+# The web page: the module made to wait for input by binaryen's wasm-opt, built into build/web;
+# its tests drive Debian's browsers with the npm packages of tests/web (npm ci there).
+WASM_OPT ?= wasm-opt
+CHROMIUM ?= /usr/bin/chromium
+FIREFOX ?= /usr/bin/firefox-esr
+WEB_TESTS := tests/web
+WEB_TEST_OUTPUT := $(BUILD_DIR)/web-tests
+
 # Configures, builds and tests with the presets of one name (warnings are errors there, and a
 # leg that registered no test fails: CMakePresets.json).
 run_presets = $(CMAKE) --preset $(1) && $(CMAKE) --build --preset $(1) --parallel $(JOBS) && \
@@ -68,7 +78,7 @@ SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 9466848
 export SOURCE_DATE_EPOCH
 
 .PHONY: run test test-native test-libcxx test-sanitize test-fuzz test-windows test-wasm \
-  test-plain test-package package bench fuzz clean $(CROSS_TARGETS:%=test-%)
+  test-web test-plain test-package package web bench fuzz clean $(CROSS_TARGETS:%=test-%)
 
 run:
 	@$(CMAKE) --preset release >/dev/null
@@ -76,7 +86,7 @@ run:
 	@./$(BUILD_DIR)/release/pokerhilfe
 
 test: test-native test-libcxx test-sanitize test-fuzz test-windows $(CROSS_TARGETS:%=test-%) \
-  test-wasm test-plain test-package
+  test-wasm test-web test-plain test-package
 
 # Unit, reference, system and terminal tests of the program as built for this machine.
 test-native:
@@ -123,23 +133,62 @@ $(CROSS_TARGETS:%=test-%): test-%:
 	fi; \
 	$(call run_presets,$*)
 
-# The WebAssembly module (WASI), tested under Node's node:wasi: unit and system tests, and the
-# module on a terminal. The toolchain is checked by building a module that uses libc++.
+# Shell code that sets $$reason when a tool of the WebAssembly module or of the web page is
+# missing; the compiler is checked by building a module that uses libc++.
+wasm_tools_missing = probe=$$(mktemp -d); \
+  if ! printf '\#include <string>\nint main() { return std::string("a").size() == 1; }\n' | \
+        $(WASM_CXX) --target=wasm32-wasi -fno-exceptions -x c++ - -o $$probe/probe.wasm \
+        >/dev/null 2>&1 || \
+      ! $(NODE) -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)' \
+        >/dev/null 2>&1 || \
+      ! command -v $(WASM_OPT) >/dev/null 2>&1; then \
+    reason="it needs $(WASM_CXX) for wasm32-wasi (packages $(WASM_PACKAGES)),"; \
+    reason="$$reason wasm-opt (package binaryen) and Node 20 or later"; \
+  fi; \
+  rm -rf $$probe
+
+# The WebAssembly module (WASI), tested under Node's node:wasi: unit and system tests of the
+# module and of the module that the web page runs, and the module on a terminal.
 test-wasm:
-	@probe=$$(mktemp -d); \
-	if ! printf '#include <string>\nint main() { return std::string("a").size() == 1; }\n' | \
-	      $(WASM_CXX) --target=wasm32-wasi -fno-exceptions -x c++ - -o $$probe/probe.wasm \
-	      >/dev/null 2>&1 || \
-	    ! $(NODE) -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)' \
-	      >/dev/null 2>&1 || \
-	    [ ! -d $(GTEST_SOURCE_DIR) ]; then \
-	  rm -rf $$probe; \
-	  reason="they need $(WASM_CXX) for wasm32-wasi (packages $(WASM_PACKAGES)), Node 20 or"; \
-	  reason="$$reason later and GoogleTest's sources (package googletest)"; \
-	  $(call skip_or_fail,WebAssembly); \
+	@reason=; $(wasm_tools_missing); \
+	if [ -z "$$reason" ] && [ ! -d $(GTEST_SOURCE_DIR) ]; then \
+	  reason="they need GoogleTest's sources (package googletest)"; \
 	fi; \
-	rm -rf $$probe; \
+	if [ -n "$$reason" ]; then $(call skip_or_fail,WebAssembly); fi; \
 	$(call run_presets,wasm)
+
+# The web page, into build/web: index.html, which works alone, and beside it the manifest, the
+# service worker and the icon for a static host.
+web:
+	@reason=; $(wasm_tools_missing); \
+	if [ -n "$$reason" ]; then echo "make web: $$reason" >&2; exit 1; fi
+	$(CMAKE) --preset web
+	$(CMAKE) --build --preset web --parallel $(JOBS)
+	@echo; echo "The page: $(BUILD_DIR)/web/index.html"
+
+# The web page in Debian's Chromium (playwright-core) and Firefox ESR (puppeteer-core), from its
+# file and from a local server, as a phone and offline; its host and view under Node's test
+# runner; ESLint's recommended rules. The page's module must be the very one that test-wasm
+# tests: the same bytes from the wasm preset's build.
+test-web:
+	@reason=; $(wasm_tools_missing); \
+	if [ -z "$$reason" ] && { [ ! -x $(CHROMIUM) ] || [ ! -x $(FIREFOX) ] || \
+	    [ ! -d $(WEB_TESTS)/node_modules ] || [ ! -d $(GTEST_SOURCE_DIR) ]; }; then \
+	  reason="they need $(CHROMIUM) (package chromium), $(FIREFOX) (package firefox-esr),"; \
+	  reason="$$reason the npm packages of $(WEB_TESTS) (npm ci --prefix $(WEB_TESTS)) and"; \
+	  reason="$$reason GoogleTest's sources (package googletest)"; \
+	fi; \
+	if [ -n "$$reason" ]; then $(call skip_or_fail,Web); fi; \
+	set -e; \
+	$(MAKE) --no-print-directory web; \
+	$(CMAKE) --preset wasm >/dev/null; \
+	$(CMAKE) --build --preset wasm --target pokerhilfe_async --parallel $(JOBS); \
+	cmp $(BUILD_DIR)/web-module/pokerhilfe-async.wasm $(BUILD_DIR)/wasm/pokerhilfe-async.wasm; \
+	$(WEB_TESTS)/node_modules/.bin/eslint --config $(WEB_TESTS)/eslint.config.js; \
+	POKERHILFE_PAGE=$(BUILD_DIR)/web POKERHILFE_MODULES=$(BUILD_DIR)/web-module \
+	POKERHILFE_WEB_TEST_OUTPUT=$(WEB_TEST_OUTPUT) CHROMIUM=$(CHROMIUM) FIREFOX=$(FIREFOX) \
+	  $(NODE) --test --test-concurrency=1 $(WEB_TESTS)/*.test.mjs; \
+	echo "Screenshots: $(WEB_TEST_OUTPUT)/desktop.png, $(WEB_TEST_OUTPUT)/phone.png"
 
 # The build that a user or a packager makes, without presets or options: warnings stay warnings.
 # The program's system tests run against the program it built.
@@ -157,6 +206,10 @@ build_linux_packages = $(CMAKE) --preset package-linux -B $(1)/linux && \
 build_windows_package = $(CMAKE) --preset package-windows -B $(1)/windows && \
   $(CMAKE) --build $(1)/windows --parallel $(JOBS) && \
   (cd $(1)/windows && $(CPACK))
+# ... and the web page's zip into $(1)/web, the page itself into $(1)/web/page.
+build_web_package = $(CMAKE) --preset web -B $(1)/web -DPOKERHILFE_WEB_DIR="$$(realpath -m $(1))/web/page" && \
+  $(CMAKE) --build $(1)/web --parallel $(JOBS) && \
+  (cd $(1)/web && $(CPACK))
 
 # Shell code that stops with the reason when a tool of the packages is missing: dpkg-shlibdeps
 # finds what the Debian package depends on, and a .deb without that would be wrong.
@@ -166,8 +219,9 @@ require_package_tools = if ! command -v dpkg-shlibdeps >/dev/null 2>&1 || \
   exit 1; \
 fi
 
-# The Linux packages, then the Windows zip where MinGW-w64 is there: without it the zip is
-# skipped with the reason (a failure in CI, which installs it).
+# The Linux packages, then the Windows zip where MinGW-w64 is there and the web page's zip where
+# WebAssembly's tools are: without them a zip is skipped with the reason (a failure in CI, which
+# installs them). The list at the end is read when the packages are there.
 package:
 	@$(require_package_tools)
 	rm -f $(BUILD_DIR)/packages/*/pokerhilfe*$(VERSION)*.*
@@ -179,9 +233,17 @@ package:
 	else \
 	  $(call build_windows_package,$(BUILD_DIR)/packages); \
 	fi
+	@reason=; $(wasm_tools_missing); \
+	if [ -n "$$reason" ]; then \
+	  if [ -n "$$CI" ]; then echo "The web page's zip FAILED: $$reason" >&2; exit 1; fi; \
+	  echo; echo "*** The web page's zip was SKIPPED: $$reason. ***"; \
+	else \
+	  $(call build_web_package,$(BUILD_DIR)/packages); \
+	fi
 	@echo; echo "Packages of pokerhilfe $(VERSION):"; \
-	  ls -l $(BUILD_DIR)/packages/linux/pokerhilfe*$(VERSION)*.* \
-	    $(wildcard $(BUILD_DIR)/packages/windows/pokerhilfe*$(VERSION)*.zip)
+	  ls -l $(BUILD_DIR)/packages/*/pokerhilfe*$(VERSION)*.deb \
+	    $(BUILD_DIR)/packages/*/pokerhilfe*$(VERSION)*.tar.gz \
+	    $(BUILD_DIR)/packages/*/pokerhilfe*$(VERSION)*.zip 2>/dev/null
 
 # The packages built twice, in two folders of different names and depths: the programs and
 # the packages must be the same to the byte. Then the packages themselves, as users and
@@ -189,22 +251,25 @@ package:
 PACKAGES_FIRST := $(BUILD_DIR)/reproducible/first
 PACKAGES_SECOND := $(BUILD_DIR)/reproducible/second/built/elsewhere
 test-package:
-	@if ! command -v $(MINGW_CXX) >/dev/null 2>&1 || ! command -v dpkg-shlibdeps >/dev/null 2>&1 || \
+	@reason=; $(wasm_tools_missing); \
+	if ! command -v $(MINGW_CXX) >/dev/null 2>&1 || ! command -v dpkg-shlibdeps >/dev/null 2>&1 || \
 	    ! command -v lintian >/dev/null 2>&1 || ! command -v hardening-check >/dev/null 2>&1; then \
 	  reason="they need $(MINGW_CXX) (package g++-mingw-w64-x86-64-posix), dpkg-shlibdeps"; \
 	  reason="$$reason (package dpkg-dev), lintian and hardening-check (package devscripts)"; \
-	  $(call skip_or_fail,Package); \
 	fi; \
+	if [ -n "$$reason" ]; then $(call skip_or_fail,Package); fi; \
 	set -ex; \
 	rm -rf $(BUILD_DIR)/reproducible; \
 	for folder in $(PACKAGES_FIRST) $(PACKAGES_SECOND); do \
-	  $(call build_linux_packages,$$folder) && $(call build_windows_package,$$folder); \
+	  $(call build_linux_packages,$$folder) && $(call build_windows_package,$$folder) && \
+	    $(call build_web_package,$$folder); \
 	done; \
 	$(PYTHON) tests/package/reproducible_test.py $(PACKAGES_FIRST) $(PACKAGES_SECOND); \
 	$(PYTHON) tests/package/package_test.py --version $(VERSION) \
 	  --deb $(PACKAGES_FIRST)/linux/pokerhilfe_$(VERSION)_*.deb \
 	  --tarball $(PACKAGES_FIRST)/linux/pokerhilfe-$(VERSION)-linux-*.tar.gz \
 	  --zip $(PACKAGES_FIRST)/windows/pokerhilfe-$(VERSION)-win64.zip \
+	  --web-zip $(PACKAGES_FIRST)/web/pokerhilfe-$(VERSION)-web.zip \
 	  --linux-build $(PACKAGES_FIRST)/linux
 
 bench:

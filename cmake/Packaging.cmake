@@ -7,13 +7,29 @@
 #                          changelog.gz in place of LICENSE.
 #   Windows (.zip)         pokerhilfe.exe with a README.txt for Windows users, LICENSE.txt and
 #                          THIRD-PARTY-NOTICES.txt, with Windows line ends, side by side.
+#   the web page (.zip)    index.html, sw.js, manifest.webmanifest and icon.svg (cmake/Web.cmake)
+#                          with a README.txt, LICENSE.txt and THIRD-PARTY-NOTICES.txt, side by
+#                          side, as they go onto a web server.
 #
 # Documentation and manual pages are compressed with gzip -9n, as Debian's policy asks, and
 # every packed file gets the time of SOURCE_DATE_EPOCH: the same commit gives the same bytes.
 
 set(pokerhilfe_dist "${PROJECT_SOURCE_DIR}/dist")
 
-if(WIN32)
+if(WASI)
+  # The page, where Web.cmake builds it, and its texts; the README with the version filled in.
+  if(NOT TARGET web)
+    return()
+  endif()
+  set(POKERHILFE_VERSION "${PROJECT_VERSION}")
+  configure_file("${pokerhilfe_dist}/web/README.txt" "${PROJECT_BINARY_DIR}/dist/README.txt" @ONLY)
+  configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_BINARY_DIR}/dist/LICENSE.txt" COPYONLY)
+  install(FILES "${POKERHILFE_WEB_DIR}/index.html" "${POKERHILFE_WEB_DIR}/sw.js"
+                "${POKERHILFE_WEB_DIR}/manifest.webmanifest" "${POKERHILFE_WEB_DIR}/icon.svg"
+                "${PROJECT_BINARY_DIR}/dist/README.txt" "${PROJECT_BINARY_DIR}/dist/LICENSE.txt"
+                "${pokerhilfe_dist}/web/THIRD-PARTY-NOTICES.txt"
+          DESTINATION . COMPONENT program)
+elseif(WIN32)
   # The texts with carriage return and line feed line ends, for Notepad; the README with the
   # version filled in.
   set(POKERHILFE_VERSION "${PROJECT_VERSION}")
@@ -96,7 +112,10 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL program debian)
 
-if(WIN32)
+if(WASI)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME web)
+elseif(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
 else()

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """The packages as users and packagers get them: the Debian package unpacked as dpkg unpacks
 it, with the program found there run through a few sessions, checked by lintian and
-hardening-check; its manual pages rendered without a warning; what the .tar.gz and the Windows
-zip hold, the licence in each; the Windows program's protections and version resource; and the
-version in the package names and metadata.
+hardening-check; its manual pages rendered without a warning; what the .tar.gz, the Windows
+zip and the web page's zip hold, the licence in each; the Windows program's protections and
+version resource; and the version in the package names and metadata.
 
-Usage: package_test.py --version X.Y.Z --deb PATH --tarball PATH --zip PATH --linux-build DIR
-                       [unittest arguments]
+Usage: package_test.py --version X.Y.Z --deb PATH --tarball PATH --zip PATH --web-zip PATH
+                       --linux-build DIR [unittest arguments]
 where DIR is the build folder of the Linux packages.
 """
 
@@ -46,6 +46,7 @@ class Packages:
     deb = None
     tarball = None
     zip = None
+    web_zip = None
     linux_build = None
 
 
@@ -309,18 +310,50 @@ def version_resource(program):
     return fixed, strings
 
 
+class WebZipTest(unittest.TestCase):
+    def setUp(self):
+        self.assertIn(Packages.version, os.path.basename(Packages.web_zip))
+        folder = os.path.basename(Packages.web_zip).removesuffix(".zip")
+        with zipfile.ZipFile(Packages.web_zip) as archive:
+            self.files = {name.removeprefix(f"{folder}/"): archive.read(name)
+                          for name in archive.namelist()}
+
+    def test_it_holds_the_page_its_files_for_a_web_server_and_the_texts(self):
+        self.assertEqual(set(self.files), {
+            "index.html", "sw.js", "manifest.webmanifest", "icon.svg",
+            "README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt",
+        })
+        self.assertEqual(self.files["LICENSE.txt"], (SOURCE / "LICENSE").read_bytes())
+
+    def test_the_page_carries_its_version_the_licence_and_the_notices(self):
+        page = self.files["index.html"].decode("utf-8")
+        self.assertIn(f"pokerhilfe {Packages.version}", page)
+        self.assertIn("Permission is hereby granted, free of charge", page)
+        self.assertIn("cloudlibc", page)
+
+    def test_its_readme_says_how_to_open_and_host_it_in_german_and_english(self):
+        readme = self.files["README.txt"].decode("utf-8")
+        self.assertIn(f"pokerhilfe {Packages.version}", readme)
+        for words in ("index.html", "Webserver", "web server", "LICENSE.txt"):
+            self.assertIn(words, readme)
+        for developer_words in ("cmake", "make ", "```"):
+            self.assertNotIn(developer_words, readme)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--version", required=True)
     parser.add_argument("--deb", required=True)
     parser.add_argument("--tarball", required=True)
     parser.add_argument("--zip", required=True)
+    parser.add_argument("--web-zip", required=True)
     parser.add_argument("--linux-build", required=True)
     arguments, rest = parser.parse_known_args()
     Packages.version = arguments.version
     Packages.deb = os.path.abspath(arguments.deb)
     Packages.tarball = os.path.abspath(arguments.tarball)
     Packages.zip = os.path.abspath(arguments.zip)
+    Packages.web_zip = os.path.abspath(arguments.web_zip)
     Packages.linux_build = os.path.abspath(arguments.linux_build)
     unittest.main(argv=[sys.argv[0], *rest])
 

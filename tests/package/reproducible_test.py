@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Two builds of the same commit, in two folders, must give the same bytes: the Linux program
-and its compressed manual pages, the Windows program with its version resource, and every
-package.
+and its compressed manual pages, the Windows program with its version resource, the
+WebAssembly module and the web page, and every package.
 
 Usage: reproducible_test.py FIRST SECOND
-where each folder holds the Linux build in linux/ and the Windows build in windows/.
+where each folder holds the Linux build in linux/, the Windows build in windows/ and the web
+page's in web/.
 """
 
 import filecmp
@@ -19,6 +20,9 @@ OUTPUTS = [
     "linux/pokerhilfe_*.deb",
     "windows/pokerhilfe.exe",
     "windows/pokerhilfe-*.zip",
+    "web/pokerhilfe.wasm",
+    "web/page/index.html",
+    "web/pokerhilfe-*.zip",
 ]
 
 
