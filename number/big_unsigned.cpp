@@ -71,7 +71,7 @@ void BigUnsigned::shiftLeft(int bits) {
 std::uint64_t BigUnsigned::divideBy(const BigUnsigned& divisor) {
   const std::size_t n = divisor.used_;
   if (used_ < n) return 0;  // fewer limbs than the divisor: the quotient is 0
-  if (divisor.isPowerOfTwo()) return shiftOut(divisor.bitLength() - 1);
+  if (divisor.isPowerOfTwo()) return shiftOut(static_cast<std::size_t>(divisor.bitLength() - 1));
   const int shift = std::countl_zero(divisor.limbs_[n - 1]);
   const Limbs v = divisor.shiftedLimbs(shift);
   Limbs u = shiftedLimbs(shift);  // one limb more than this: u[used_] takes what shifts out
@@ -112,9 +112,9 @@ bool BigUnsigned::isPowerOfTwo() const {
 
 // Division by 2^k, the divisor of every whole number: a shift. The quotient is the bits from k
 // on, at most 64 of them, and the remainder the bits below k.
-std::uint64_t BigUnsigned::shiftOut(int k) {
-  const auto whole = static_cast<std::size_t>(k / 32);
-  const int part = k % 32;
+std::uint64_t BigUnsigned::shiftOut(std::size_t k) {
+  const std::size_t whole = k / 32;
+  const auto part = static_cast<int>(k % 32);
   const std::uint64_t low = limbAt(whole) | (std::uint64_t{limbAt(whole + 1)} << 32);
   const std::uint64_t high = limbAt(whole + 2);
   const std::uint64_t quotient = (low >> part) | (part == 0 ? 0 : high << (64 - part));

@@ -47,7 +47,7 @@ class BigUnsigned {
   using Limbs = std::array<std::uint32_t, kLimbs + 1>;
 
   bool isPowerOfTwo() const;
-  std::uint64_t shiftOut(int k);
+  std::uint64_t shiftOut(std::size_t k);
   std::uint32_t limbAt(std::size_t index) const { return index < kLimbs ? limbs_[index] : 0; }
   void trim();
   Limbs shiftedLimbs(int shift) const;

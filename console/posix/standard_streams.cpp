@@ -50,7 +50,7 @@ posix::DescriptorOutput openStandardOutput() {
   // Writing to a pipe whose reader has gone raises SIGPIPE, which would end the process.
   // Ignored, the write fails with EPIPE instead, and the output falls silent like a full disk.
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-  return posix::DescriptorOutput(STDOUT_FILENO, outputIsCharacterDevice(), outputTerminal());
+  return {STDOUT_FILENO, outputIsCharacterDevice(), outputTerminal()};
 }
 
 }  // namespace
