@@ -3,8 +3,8 @@
 #
 #   cmake -S . -B build/libcxx -DCMAKE_TOOLCHAIN_FILE=cmake/clang-libcxx.cmake
 #
-# GoogleTest is then compiled from source (cmake/GoogleTestLibrary.cmake): Debian's prebuilt
-# one is built against libstdc++.
+# GoogleTest is then compiled from source (cmake/Testing.cmake): Debian's prebuilt one is built
+# against libstdc++.
 
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
