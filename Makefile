@@ -2,9 +2,10 @@
 #
 #   make run       builds the program and starts it
 #   make test      builds and runs every test (see the README)
-#   make package   builds the packages: .tar.gz and .deb for Linux, a zip for Windows and one of
-#                  the web page (needs dpkg-dev; without MinGW-w64 or WebAssembly's tools a zip
-#                  is skipped with a message)
+#   make package   builds the packages: the .deb, tarballs for Linux on x86-64, 64-bit and
+#                  32-bit ARM, a zip for Windows and one of the web page (needs dpkg-dev;
+#                  without a cross compiler, MinGW-w64 or WebAssembly's tools, that package is
+#                  skipped with a message)
 #   make web       builds the web page into build/web
 #   make bench     builds the program in Release and times it
 #   make fuzz      runs each fuzz target for FUZZ_SECONDS (default 600)
@@ -198,11 +199,15 @@ test-plain:
 	$(CTEST) --test-dir $(BUILD_DIR)/plain --label-regex system --output-on-failure \
 	  --parallel $(JOBS) --no-tests=error
 
-# Shell code that builds the Linux packages into the folder $(1)/linux, and the Windows zip into
-# $(1)/windows.
-build_linux_packages = $(CMAKE) --preset package-linux -B $(1)/linux && \
+# Shell code that builds, into folders of $(1): the Debian package, with the program on the
+# system's libraries, into $(1)/linux; the tarball of the processor $(2), with a program linked
+# as a whole, into $(1)/tarball-$(2); the Windows zip into $(1)/windows ...
+build_deb = $(CMAKE) --preset package-linux -B $(1)/linux && \
   $(CMAKE) --build $(1)/linux --parallel $(JOBS) && \
-  (cd $(1)/linux && $(CPACK))
+  (cd $(1)/linux && $(CPACK) -G DEB)
+build_tarball = $(CMAKE) --preset package-tarball-$(2) -B $(1)/tarball-$(2) && \
+  $(CMAKE) --build $(1)/tarball-$(2) --parallel $(JOBS) && \
+  (cd $(1)/tarball-$(2) && $(CPACK) -G TGZ)
 build_windows_package = $(CMAKE) --preset package-windows -B $(1)/windows && \
   $(CMAKE) --build $(1)/windows --parallel $(JOBS) && \
   (cd $(1)/windows && $(CPACK))
@@ -219,13 +224,30 @@ require_package_tools = if ! command -v dpkg-shlibdeps >/dev/null 2>&1 || \
   exit 1; \
 fi
 
-# The Linux packages, then the Windows zip where MinGW-w64 is there and the web page's zip where
-# WebAssembly's tools are: without them a zip is skipped with the reason (a failure in CI, which
-# installs them). The list at the end is read when the packages are there.
+# The tarballs' processors; the ARM ones are built with the cross compilers of their test legs.
+TARBALL_TARGETS := x86_64 aarch64 armhf
+x86_64_CXX := $(firstword $(CXX) c++)
+armhf_PACKAGE := crossbuild-essential-armhf
+
+# Shell code that builds the tarball of the processor $(2) into $(1), or skips it with the reason
+# where its compiler is missing (a failure in CI).
+tarball_or_skip = if ! command -v $($(2)_CXX) >/dev/null 2>&1; then \
+    reason="it needs $($(2)_CXX) (package $($(2)_PACKAGE))"; \
+    if [ -n "$$CI" ]; then echo "The $(2) tarball FAILED: $$reason" >&2; exit 1; fi; \
+    echo; echo "*** The $(2) tarball was SKIPPED: $$reason. ***"; \
+  else \
+    $(call build_tarball,$(1),$(2)); \
+  fi
+
+# The Debian package and the tarballs, then the Windows zip where MinGW-w64 is there and the web
+# page's zip where WebAssembly's tools are: without their tools, a tarball or a zip is skipped
+# with the reason (a failure in CI, which installs them). The list at the end is read when the
+# packages are there.
 package:
 	@$(require_package_tools)
 	rm -f $(BUILD_DIR)/packages/*/pokerhilfe*$(VERSION)*.*
-	$(call build_linux_packages,$(BUILD_DIR)/packages)
+	$(call build_deb,$(BUILD_DIR)/packages)
+	@$(foreach target,$(TARBALL_TARGETS),$(call tarball_or_skip,$(BUILD_DIR)/packages,$(target));)
 	@if ! command -v $(MINGW_CXX) >/dev/null 2>&1; then \
 	  reason="it needs $(MINGW_CXX) (package g++-mingw-w64-x86-64-posix)"; \
 	  if [ -n "$$CI" ]; then echo "The Windows zip FAILED: $$reason" >&2; exit 1; fi; \
@@ -253,21 +275,31 @@ PACKAGES_SECOND := $(BUILD_DIR)/reproducible/second/built/elsewhere
 test-package:
 	@reason=; $(wasm_tools_missing); \
 	if ! command -v $(MINGW_CXX) >/dev/null 2>&1 || ! command -v dpkg-shlibdeps >/dev/null 2>&1 || \
-	    ! command -v lintian >/dev/null 2>&1 || ! command -v hardening-check >/dev/null 2>&1; then \
+	    ! command -v lintian >/dev/null 2>&1 || ! command -v hardening-check >/dev/null 2>&1 || \
+	    ! command -v $(aarch64_CXX) >/dev/null 2>&1 || ! command -v $(armhf_CXX) >/dev/null 2>&1 || \
+	    ! command -v qemu-aarch64-static >/dev/null 2>&1 || \
+	    ! command -v qemu-arm-static >/dev/null 2>&1; then \
 	  reason="they need $(MINGW_CXX) (package g++-mingw-w64-x86-64-posix), dpkg-shlibdeps"; \
-	  reason="$$reason (package dpkg-dev), lintian and hardening-check (package devscripts)"; \
+	  reason="$$reason (package dpkg-dev), lintian and hardening-check (package devscripts),"; \
+	  reason="$$reason the ARM cross compilers ($(aarch64_PACKAGE), $(armhf_PACKAGE)) and"; \
+	  reason="$$reason qemu-user-static"; \
 	fi; \
 	if [ -n "$$reason" ]; then $(call skip_or_fail,Package); fi; \
 	set -ex; \
 	rm -rf $(BUILD_DIR)/reproducible; \
 	for folder in $(PACKAGES_FIRST) $(PACKAGES_SECOND); do \
-	  $(call build_linux_packages,$$folder) && $(call build_windows_package,$$folder) && \
-	    $(call build_web_package,$$folder); \
+	  $(call build_deb,$$folder); \
+	  $(foreach target,$(TARBALL_TARGETS),$(call build_tarball,$$folder,$(target));) \
+	  $(call build_windows_package,$$folder); \
+	  $(call build_web_package,$$folder); \
 	done; \
 	$(PYTHON) tests/package/reproducible_test.py $(PACKAGES_FIRST) $(PACKAGES_SECOND); \
+	$(PYTHON) tests/package/linkage_test.py --work $(BUILD_DIR)/linkage; \
 	$(PYTHON) tests/package/package_test.py --version $(VERSION) \
 	  --deb $(PACKAGES_FIRST)/linux/pokerhilfe_$(VERSION)_*.deb \
-	  --tarball $(PACKAGES_FIRST)/linux/pokerhilfe-$(VERSION)-linux-*.tar.gz \
+	  $(foreach target,$(TARBALL_TARGETS),--tarball \
+	    $(PACKAGES_FIRST)/tarball-$(target)/pokerhilfe-$(VERSION)-linux-$(target).tar.gz) \
+	  --tarball-build $(PACKAGES_FIRST)/tarball-x86_64 \
 	  --zip $(PACKAGES_FIRST)/windows/pokerhilfe-$(VERSION)-win64.zip \
 	  --web-zip $(PACKAGES_FIRST)/web/pokerhilfe-$(VERSION)-web.zip \
 	  --linux-build $(PACKAGES_FIRST)/linux

@@ -8,11 +8,12 @@
 #   -D_FORTIFY_SOURCE=2          the C library's functions check the sizes the compiler knows
 #                                (optimised builds, with glibc, and not under the sanitizers)
 #   -z relro, -z now             ELF: relocations read-only after start, all resolved at once
-#   position-independent program, where the compiler does not make one anyway (ASLR)
+#   position-independent program, where the compiler does not make one anyway (ASLR); a
+#                                static one with -static-pie, none with -static (Linkage.cmake)
 #   --dynamicbase, --high-entropy-va, --nxcompat
 #                                Windows: ASLR with 64-bit addresses, and no code in data (DEP)
 #
-# A statically linked program (the cross builds) is left as its toolchain makes it. WebAssembly
+# A packager's CMAKE_POSITION_INDEPENDENT_CODE=OFF is kept. WebAssembly
 # needs none of these: its call stack, return addresses included, lies outside the memory that
 # a program can write, its code is never in that memory, and an indirect call reaches only
 # functions of the type it names.
@@ -58,11 +59,19 @@ if(WIN32)
       add_link_options("LINKER:${flag}")
     endif()
   endforeach()
-elseif(NOT APPLE AND NOT CMAKE_EXE_LINKER_FLAGS MATCHES "-static")
+elseif(NOT APPLE)
   check_linker_flag(CXX "LINKER:-z,relro,-z,now" POKERHILFE_LINKS_RELRO_NOW)
   if(POKERHILFE_LINKS_RELRO_NOW)
     add_link_options("LINKER:-z,relro,-z,now")
   endif()
-  check_pie_supported(LANGUAGES CXX)
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  if(POKERHILFE_LINKAGE STREQUAL "static-pie")
+    # Position-independent code, linked by -static-pie itself: check_pie_supported would have
+    # CMake add -pie after it, which undoes -static-pie and makes a dynamic program again.
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  elseif(NOT POKERHILFE_LINKAGE STREQUAL "static")
+    check_pie_supported(LANGUAGES CXX)
+    if(NOT DEFINED CACHE{CMAKE_POSITION_INDEPENDENT_CODE})
+      set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    endif()
+  endif()
 endif()

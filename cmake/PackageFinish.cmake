@@ -25,6 +25,12 @@ if(CPACK_POKERHILFE_OBJCOPY)
   endforeach()
 endif()
 
+# A Linux tarball has the users' README once more at its top, where a person who unpacks it
+# looks first.
+if(CPACK_GENERATOR STREQUAL "TGZ" AND CPACK_POKERHILFE_TOP_README)
+  file(COPY "${CPACK_POKERHILFE_TOP_README}" DESTINATION "${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
+endif()
+
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(epoch "$ENV{SOURCE_DATE_EPOCH}")
 else()

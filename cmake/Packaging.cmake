@@ -1,10 +1,15 @@
 # Installing the program and packing it. `cmake --install` and the packages carry the program,
 # the licence and the documentation:
 #
-#   Linux (.tar.gz, .deb)  bin/pokerhilfe; share/doc/pokerhilfe/README.md.gz and LICENSE;
+#   Linux (.tar.gz, .deb)  bin/pokerhilfe; share/doc/pokerhilfe/README.gz (the users' README, in
+#                          German and English, dist/linux/README.txt) and LICENSE;
 #                          share/man/man1/pokerhilfe.1.gz and share/man/de/man1/pokerhilfe.1.gz.
-#                          The .deb carries Debian's machine-readable copyright file and its
-#                          changelog.gz in place of LICENSE.
+#                          The .tar.gz has the README once more at its top, as README.txt; the
+#                          .deb carries Debian's machine-readable copyright file and its
+#                          changelog.gz in place of LICENSE. The .tar.gz is made from a program
+#                          linked as a whole (-static-pie), the .deb from one that uses the
+#                          system's libraries, as Debian wants: two builds, `cpack -G TGZ` in
+#                          the one and `cpack -G DEB` in the other.
 #   Windows (.zip)         pokerhilfe.exe with a README.txt for Windows users, LICENSE.txt and
 #                          THIRD-PARTY-NOTICES.txt, with Windows line ends, side by side.
 #   the web page (.zip)    index.html, sw.js, manifest.webmanifest and icon.svg (cmake/Web.cmake)
@@ -53,23 +58,29 @@ else()
     message(FATAL_ERROR "gzip was not found; the documentation and manual pages are installed "
                         "compressed with it (Debian: gzip).")
   endif()
+  # The users' README with the version filled in.
+  set(POKERHILFE_VERSION "${PROJECT_VERSION}")
+  configure_file("${pokerhilfe_dist}/linux/README.txt" "${PROJECT_BINARY_DIR}/dist/README.txt"
+                 @ONLY)
   # Each file compressed into dist/ of the build folder, as part of "all": the source, and the
   # name of the compressed file there.
   set(pokerhilfe_compressed "")
-  foreach(document IN ITEMS README.md:README.md.gz dist/man/pokerhilfe.1:man/pokerhilfe.1.gz
-                            dist/man/de/pokerhilfe.1:man/de/pokerhilfe.1.gz
-                            dist/debian/changelog:debian/changelog.gz)
+  foreach(document IN ITEMS ${PROJECT_BINARY_DIR}/dist/README.txt:README.gz
+                            ${pokerhilfe_dist}/man/pokerhilfe.1:man/pokerhilfe.1.gz
+                            ${pokerhilfe_dist}/man/de/pokerhilfe.1:man/de/pokerhilfe.1.gz
+                            ${pokerhilfe_dist}/debian/changelog:debian/changelog.gz)
     string(REPLACE ":" ";" document "${document}")
     list(GET document 0 source)
     list(GET document 1 output)
     set(output "${PROJECT_BINARY_DIR}/dist/${output}")
     get_filename_component(folder "${output}" DIRECTORY)
+    get_filename_component(name "${source}" NAME)
     add_custom_command(OUTPUT "${output}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
-      COMMAND ${CMAKE_COMMAND} "-DGZIP=${POKERHILFE_GZIP}" "-DINPUT=${PROJECT_SOURCE_DIR}/${source}"
+      COMMAND ${CMAKE_COMMAND} "-DGZIP=${POKERHILFE_GZIP}" "-DINPUT=${source}"
               "-DOUTPUT=${output}" -P "${PROJECT_SOURCE_DIR}/cmake/Gzip.cmake"
-      DEPENDS "${PROJECT_SOURCE_DIR}/${source}" "${PROJECT_SOURCE_DIR}/cmake/Gzip.cmake"
-      COMMENT "Compressing ${source}" VERBATIM)
+      DEPENDS "${source}" "${PROJECT_SOURCE_DIR}/cmake/Gzip.cmake"
+      COMMENT "Compressing ${name}" VERBATIM)
     list(APPEND pokerhilfe_compressed "${output}")
   endforeach()
   add_custom_target(pokerhilfe_documents ALL DEPENDS ${pokerhilfe_compressed})
@@ -77,7 +88,7 @@ else()
   set(doc "${CMAKE_INSTALL_DOCDIR}")
   set(built "${PROJECT_BINARY_DIR}/dist")
   install(TARGETS pokerhilfe RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT program)
-  install(FILES "${built}/README.md.gz" DESTINATION "${doc}" COMPONENT program)
+  install(FILES "${built}/README.gz" DESTINATION "${doc}" COMPONENT program)
   install(FILES "${built}/man/pokerhilfe.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1"
           COMPONENT program)
   install(FILES "${built}/man/de/pokerhilfe.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/de/man1"
@@ -106,11 +117,15 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # same package.
 set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/PackageFinish.cmake")
 set(CPACK_POKERHILFE_OBJCOPY "${CMAKE_OBJCOPY}")
-# The archives hold what `cmake --install` installs; the .deb, in one package, the program and
-# the Debian files instead of the licence.
+# The archives hold what `cmake --install` installs, and a Linux tarball its README.txt at the top
+# (PackageFinish.cmake puts it there); the .deb, in one package, the program and the Debian files
+# instead of the licence.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_COMPONENTS_ALL program debian)
+if(NOT WIN32 AND NOT WASI)
+  set(CPACK_POKERHILFE_TOP_README "${PROJECT_BINARY_DIR}/dist/README.txt")
+endif()
 
 if(WASI)
   set(CPACK_GENERATOR ZIP)
@@ -120,7 +135,12 @@ elseif(WIN32)
   set(CPACK_SYSTEM_NAME win64)
 else()
   set(CPACK_GENERATOR TGZ DEB)
-  set(CPACK_SYSTEM_NAME "linux-${CMAKE_SYSTEM_PROCESSOR}")
+  # The processor as people name it; 32-bit ARM by Debian's name of its hardware-float port.
+  set(pokerhilfe_processor "${CMAKE_SYSTEM_PROCESSOR}")
+  if(CMAKE_LIBRARY_ARCHITECTURE MATCHES "gnueabihf$")
+    set(pokerhilfe_processor armhf)
+  endif()
+  set(CPACK_SYSTEM_NAME "linux-${pokerhilfe_processor}")
   # Debian: the dependencies are read off the program's shared libraries by dpkg-shlibdeps.
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -14,7 +14,10 @@ function(pokerhilfe_link_runtime target)
     target_link_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-Wl,--strip-all>)
     return()
   endif()
-  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" OR WIN32 OR APPLE)
+  # A program linked as a whole holds the runtime anyway (Linkage.cmake); -static-libstdc++
+  # would add -Bdynamic after it and make the C library a shared library again.
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" OR WIN32 OR APPLE
+     OR NOT POKERHILFE_LINKAGE STREQUAL "dynamic")
     return()
   endif()
   set(release $<CONFIG:Release,MinSizeRel>)

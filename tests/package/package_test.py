@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """The packages as users and packagers get them: the Debian package unpacked as dpkg unpacks
 it, with the program found there run through a few sessions, checked by lintian and
-hardening-check; its manual pages rendered without a warning; what the .tar.gz, the Windows
-zip and the web page's zip hold, the licence in each; the Windows program's protections and
+hardening-check; its manual pages rendered without a warning; what the tarballs, the Windows
+zip and the web page's zip hold, the licence in each; the tarballs' programs linked as a whole
+and run in an empty root, and on a terminal; the Windows program's protections and
 version resource; and the version in the package names and metadata.
 
-Usage: package_test.py --version X.Y.Z --deb PATH --tarball PATH --zip PATH --web-zip PATH
-                       --linux-build DIR [unittest arguments]
-where DIR is the build folder of the Linux packages.
+Usage: package_test.py --version X.Y.Z --deb PATH --tarball PATH... --tarball-build DIR
+                       --zip PATH --web-zip PATH --linux-build DIR [unittest arguments]
+with a --tarball for each processor; the --tarball-build folder is the x86-64 tarball's build,
+the --linux-build folder the Debian package's.
 """
 
 import argparse
@@ -28,6 +30,10 @@ from pathlib import Path
 SOURCE = Path(__file__).resolve().parents[2]
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "terminal"))
+import locales  # noqa: E402
+import terminal_test  # noqa: E402
+from posix_terminal_test import run_on_own_terminal  # noqa: E402
 from program_texts import (  # noqa: E402
     BIG_BLIND,
     EXPLANATION,
@@ -44,7 +50,8 @@ from program_texts import (  # noqa: E402
 class Packages:
     version = None
     deb = None
-    tarball = None
+    tarballs = []
+    tarball_build = None
     zip = None
     web_zip = None
     linux_build = None
@@ -90,7 +97,7 @@ class DebianPackageTest(unittest.TestCase):
         files = {path.relative_to(root).as_posix() for path in root.rglob("*") if path.is_file()}
         self.assertEqual(files, {
             "usr/bin/pokerhilfe",
-            "usr/share/doc/pokerhilfe/README.md.gz",
+            "usr/share/doc/pokerhilfe/README.gz",
             "usr/share/doc/pokerhilfe/changelog.gz",
             "usr/share/doc/pokerhilfe/copyright",
             "usr/share/man/man1/pokerhilfe.1.gz",
@@ -176,21 +183,136 @@ class DebianPackageTest(unittest.TestCase):
                 self.assertEqual(result.stdout, encode(transcript))
 
 
+# The tarballs' processors: how to run a program of each in an empty root (qemu-user's static
+# program, which needs nothing but itself, for the ARM ones), and whether it is a static PIE.
+PROCESSORS = {
+    "x86_64": {"emulator": None, "position_independent": True},
+    "aarch64": {"emulator": "qemu-aarch64-static", "position_independent": True},
+    "armhf": {"emulator": "qemu-arm-static", "position_independent": False},
+}
+
+
+def readelf(*arguments):
+    return subprocess.run(["readelf", "--wide", *arguments], capture_output=True, text=True,
+                          check=True).stdout
+
+
+def in_empty_root(root, command, input_bytes):
+    """Runs `command` in `root` as its whole file system: chroot as root, otherwise as root of
+    a user namespace of its own."""
+    if os.geteuid() == 0:
+        prefix = ["chroot", str(root)]
+    else:
+        prefix = ["unshare", "--user", "--map-root-user", f"--root={root}"]
+    return subprocess.run(prefix + command, input=input_bytes, capture_output=True, timeout=120,
+                          start_new_session=True, check=False)
+
+
 class TarballTest(unittest.TestCase):
-    def test_it_holds_the_program_its_documents_and_the_licence_in_a_versioned_folder(self):
-        self.assertIn(Packages.version, os.path.basename(Packages.tarball))
-        folder = os.path.basename(Packages.tarball).removesuffix(".tar.gz")
-        with tarfile.open(Packages.tarball) as archive:
-            files = {member.name for member in archive.getmembers() if member.isfile()}
-            licence = archive.extractfile(f"{folder}/share/doc/pokerhilfe/LICENSE").read()
-        self.assertEqual(files, {f"{folder}/{name}" for name in (
-            "bin/pokerhilfe",
-            "share/doc/pokerhilfe/README.md.gz",
-            "share/doc/pokerhilfe/LICENSE",
-            "share/man/man1/pokerhilfe.1.gz",
-            "share/man/de/man1/pokerhilfe.1.gz",
-        )})
-        self.assertEqual(licence, (SOURCE / "LICENSE").read_bytes())
+    """Each tarball: a folder named after the version and the processor, with the program
+    linked as a whole, its user README at the top, the licence and the manual pages."""
+
+    maxDiff = None
+
+    def tarballs(self):
+        self.assertEqual(len(Packages.tarballs), len(PROCESSORS))
+        for path in Packages.tarballs:
+            folder = os.path.basename(path).removesuffix(".tar.gz")
+            processor = folder.rsplit("-linux-", 1)[1]
+            self.assertIn(processor, PROCESSORS)
+            self.assertIn(Packages.version, folder)
+            with self.subTest(processor=processor):
+                yield path, folder, processor
+
+    def unpacked(self, path):
+        root = Path(tempfile.mkdtemp(prefix="pokerhilfe-tarball-"))
+        self.addCleanup(shutil.rmtree, root)
+        with tarfile.open(path) as archive:
+            archive.extractall(root, filter="data")
+        return root
+
+    def test_each_holds_the_program_the_users_readme_the_manual_pages_and_the_licence(self):
+        for path, folder, _ in self.tarballs():
+            with tarfile.open(path) as archive:
+                files = {member.name for member in archive.getmembers() if member.isfile()}
+                read = lambda name: archive.extractfile(f"{folder}/{name}").read()  # noqa: E731
+                self.assertEqual(files, {f"{folder}/{name}" for name in (
+                    "README.txt",
+                    "bin/pokerhilfe",
+                    "share/doc/pokerhilfe/README.gz",
+                    "share/doc/pokerhilfe/LICENSE",
+                    "share/man/man1/pokerhilfe.1.gz",
+                    "share/man/de/man1/pokerhilfe.1.gz",
+                )})
+                self.assertEqual(read("share/doc/pokerhilfe/LICENSE"),
+                                 (SOURCE / "LICENSE").read_bytes())
+                readme = read("README.txt")
+                self.assertEqual(gzip.decompress(read("share/doc/pokerhilfe/README.gz")), readme)
+            self.assertIsUsersReadme(readme.decode("utf-8"))
+
+    def assertIsUsersReadme(self, readme):
+        self.assertIn(f"pokerhilfe {Packages.version}", readme)
+        for words in ("Strg+D", "Ctrl+D", "2,5", "man pokerhilfe", "man -L de pokerhilfe",
+                      "ISO-8859-1", "LICENSE", "./bin/pokerhilfe"):
+            self.assertIn(words, readme)
+        for developer_words in ("cmake", "make ", "```", "preset"):
+            self.assertNotIn(developer_words, readme)
+
+    def test_each_program_is_linked_as_a_whole(self):
+        for path, folder, processor in self.tarballs():
+            program = self.unpacked(path) / folder / "bin" / "pokerhilfe"
+            segments = readelf("--program-headers", str(program))
+            dynamic = readelf("--dynamic", str(program))
+            self.assertNotIn("INTERP", segments, "an interpreter")
+            self.assertNotIn("(NEEDED)", dynamic, "a shared library")
+            self.assertIn("GNU_RELRO", segments)
+            header = readelf("--file-header", str(program))
+            if PROCESSORS[processor]["position_independent"]:
+                self.assertIn("DYN (", header)
+                self.assertRegex(dynamic, r"FLAGS_1\)\s+Flags: NOW PIE")
+                self.assertIn("BIND_NOW", dynamic)
+            else:
+                self.assertIn("EXEC (", header)
+
+    def test_each_program_runs_in_an_empty_root(self):
+        for path, folder, processor in self.tarballs():
+            root = Path(tempfile.mkdtemp(prefix="pokerhilfe-root-"))
+            self.addCleanup(shutil.rmtree, root)
+            shutil.copy(self.unpacked(path) / folder / "bin" / "pokerhilfe", root / "pokerhilfe")
+            command = ["/pokerhilfe"]
+            emulator = PROCESSORS[processor]["emulator"]
+            if emulator:
+                shutil.copy(shutil.which(emulator), root / "qemu")
+                command = ["/qemu", "/pokerhilfe"]
+            self.assertEqual(sorted(os.listdir(root)), sorted(name.strip("/") for name in command))
+            for input_bytes, transcript in SESSIONS:
+                with self.subTest(input=input_bytes):
+                    result = in_empty_root(root, command, input_bytes)
+                    self.assertEqual((result.returncode, result.stderr), (0, b""))
+                    self.assertEqual(result.stdout, encode(transcript))
+
+    def test_the_static_pie_keeps_the_stack_protector(self):
+        # The build's own program, before CPack strips its symbols: a function of the program's
+        # with an array on its stack checks its canary.
+        program = Path(Packages.tarball_build) / "pokerhilfe"
+        listing = subprocess.run(
+            ["objdump", "--disassemble=_ZN10pokerhilfe11BigUnsigned8divideByERKS0_",
+             str(program)], capture_output=True, text=True, check=True).stdout
+        self.assertIn("BigUnsigned8divideBy", listing)
+        self.assertIn("__stack_chk_fail", listing)
+
+    def test_the_static_program_writes_the_terminals_character_set_and_clears_it(self):
+        path = next(path for path in Packages.tarballs if path.endswith("-linux-x86_64.tar.gz"))
+        folder = os.path.basename(path).removesuffix(".tar.gz")
+        terminal_test.PROGRAM = str(self.unpacked(path) / folder / "bin" / "pokerhilfe")
+        cases = [("de_DE", b"erh\xf6hen"), ("de_DE.UTF-8", "erhöhen".encode()),
+                 ("C", "erhöhen".encode())]
+        for locale, erhoehen in cases:
+            with self.subTest(locale=locale):
+                locales.require(self, locale)
+                received = run_on_own_terminal(b"0\n\n", "xterm", locale=locale)
+                self.assertIn(erhoehen, received)
+                self.assertIn(b"\x1b[H\x1b[2J\x1b[3J", received)
 
 
 class WindowsZipTest(unittest.TestCase):
@@ -344,14 +466,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--version", required=True)
     parser.add_argument("--deb", required=True)
-    parser.add_argument("--tarball", required=True)
+    parser.add_argument("--tarball", action="append", required=True)
+    parser.add_argument("--tarball-build", required=True)
     parser.add_argument("--zip", required=True)
     parser.add_argument("--web-zip", required=True)
     parser.add_argument("--linux-build", required=True)
     arguments, rest = parser.parse_known_args()
     Packages.version = arguments.version
     Packages.deb = os.path.abspath(arguments.deb)
-    Packages.tarball = os.path.abspath(arguments.tarball)
+    Packages.tarballs = [os.path.abspath(path) for path in arguments.tarball]
+    Packages.tarball_build = os.path.abspath(arguments.tarball_build)
     Packages.zip = os.path.abspath(arguments.zip)
     Packages.web_zip = os.path.abspath(arguments.web_zip)
     Packages.linux_build = os.path.abspath(arguments.linux_build)

@@ -4,8 +4,8 @@ and its compressed manual pages, the Windows program with its version resource, 
 WebAssembly module and the web page, and every package.
 
 Usage: reproducible_test.py FIRST SECOND
-where each folder holds the Linux build in linux/, the Windows build in windows/ and the web
-page's in web/.
+where each folder holds the Debian package's build in linux/, the tarballs' in tarball-CPU/,
+the Windows build in windows/ and the web page's in web/.
 """
 
 import filecmp
@@ -16,8 +16,14 @@ OUTPUTS = [
     "linux/pokerhilfe",
     "linux/dist/man/pokerhilfe.1.gz",
     "linux/dist/man/de/pokerhilfe.1.gz",
-    "linux/pokerhilfe-*.tar.gz",
+    "linux/dist/README.gz",
     "linux/pokerhilfe_*.deb",
+    "tarball-x86_64/pokerhilfe",
+    "tarball-x86_64/pokerhilfe-*-linux-x86_64.tar.gz",
+    "tarball-aarch64/pokerhilfe",
+    "tarball-aarch64/pokerhilfe-*-linux-aarch64.tar.gz",
+    "tarball-armhf/pokerhilfe",
+    "tarball-armhf/pokerhilfe-*-linux-armhf.tar.gz",
     "windows/pokerhilfe.exe",
     "windows/pokerhilfe-*.zip",
     "web/pokerhilfe.wasm",
