@@ -227,7 +227,6 @@ fi
 # The tarballs' processors; the ARM ones are built with the cross compilers of their test legs.
 TARBALL_TARGETS := x86_64 aarch64 armhf
 x86_64_CXX := $(firstword $(CXX) c++)
-armhf_PACKAGE := crossbuild-essential-armhf
 
 # Shell code that builds the tarball of the processor $(2) into $(1), or skips it with the reason
 # where its compiler is missing (a failure in CI).

@@ -30,8 +30,8 @@ set(CMAKE_CXX_FLAGS_INIT
 # The flags above reach the link too, where clang warns that the include flags are unused.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wno-unused-command-line-argument")
 
-# Headers and libraries from WASI's directories only; programs from the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/include/wasm32-wasi /usr/lib/wasm32-wasi)
+# No header or library of the build machine is found for a module: searches for them look under
+# the roots only, and there are none. Programs come from the build machine.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -210,9 +210,6 @@ class Operands {
     return value;
   }
 
-  // Any quotient limb from 0 to 2^32 - 1, the edges often.
-  std::uint64_t digit() { return limb(); }
-
  private:
   std::mt19937_64 random_;
 };
@@ -299,11 +296,11 @@ TEST(BigUnsignedDivision, EveryCorrectionOfTheEstimateIsNeededAndDividesAsGmp) {
     const std::size_t n = 2 + operands.below(8);
     const mpz_class v = operands.divisor(n);
     const std::size_t j = operands.below(2);
-    const std::uint64_t above = j == 0 ? operands.digit() : 0;
+    const std::uint64_t above = j == 0 ? operands.limb() : 0;
     mpz_class rest;
     switch (operands.below(3)) {
       case 0:  // a quotient limb at the edges, and a rest at the edges
-        rest = fromUint64(operands.digit()) * v + operands.below(v);
+        rest = fromUint64(operands.limb()) * v + operands.below(v);
         break;
       case 1:
         rest = restWithTheDivisorsTopLimb(v, operands);

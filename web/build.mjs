@@ -56,7 +56,7 @@ function modulesInOrder(file, done = new Map()) {
   return done;
 }
 
-export function bundle() {
+function bundle() {
   const modules = [...modulesInOrder(ENTRY).values()];
   const exported = new Set();
   const parts = [];
@@ -127,4 +127,4 @@ function main() {
   writeFileSync(join(options.out, "icon.svg"), `${icon}\n`);
 }
 
-if (process.argv[1] === fileURLToPath(import.meta.url)) main();
+main();

@@ -1,37 +1,21 @@
 // Standard input and standard output on a POSIX system. A terminal stands in for the Windows
 // console: it is shown the program's code page 850 texts in the character set that its locale
-// names, with the line ends its driver expects (descriptor_output.hpp). Anything else gets the
+// names, with the line ends its driver expects (descriptor_streams.hpp). Anything else gets the
 // program's bytes as they are.
 
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <optional>
 
-#include "console/posix/descriptor.hpp"
-#include "console/posix/descriptor_output.hpp"
+#include "console/posix/descriptor_streams.hpp"
 #include "console/posix/terminal_charset.hpp"
 #include "console/system.hpp"
 
 namespace pokerhilfe {
 
 namespace {
-
-class PosixStandardInput final : public ByteInput {
- public:
-  // A closed standard input fails to be read (EBADF) and so counts as an input that has ended.
-  std::size_t read(char* buffer, std::size_t capacity) override {
-    return posix::readSome(STDIN_FILENO, buffer, capacity);
-  }
-};
-
-// fstat: what standard output is. A closed one is no character device, and its writes fail.
-bool outputIsCharacterDevice() {
-  struct stat status {};
-  return ::fstat(STDOUT_FILENO, &status) == 0 && S_ISCHR(status.st_mode);
-}
 
 // The terminal that standard output is, if it is one.
 std::optional<posix::Terminal> outputTerminal() {
@@ -50,13 +34,13 @@ posix::DescriptorOutput openStandardOutput() {
   // Writing to a pipe whose reader has gone raises SIGPIPE, which would end the process.
   // Ignored, the write fails with EPIPE instead, and the output falls silent like a full disk.
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-  return {STDOUT_FILENO, outputIsCharacterDevice(), outputTerminal()};
+  return {STDOUT_FILENO, posix::isCharacterDevice(STDOUT_FILENO), outputTerminal()};
 }
 
 }  // namespace
 
 ByteInput& standardInput() {
-  static PosixStandardInput input;
+  static posix::DescriptorInput input(STDIN_FILENO);
   return input;
 }
 

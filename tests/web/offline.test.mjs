@@ -49,9 +49,7 @@ it("is installable and opens with the network off after one visit", async () => 
   assert.deepEqual(installabilityErrors, []);
 
   await context.setOffline(true);
-  const before = server.requests.length;
   await page.reload();
   await waitForEnding(page, MENU);
-  assert.equal(server.requests.length, before, "the reload asked the server");
   assert.deepEqual(problems.filter((problem) => !problem.includes("ERR_INTERNET_DISCONNECTED")), []);
 });

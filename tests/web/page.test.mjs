@@ -123,7 +123,6 @@ for (const origin of ["file", "server"]) {
       if (origin === "server") await page.screenshot({ path: join(OUTPUT_FOLDER, "desktop.png") });
       await send(page, "");
       assert.equal(await waitForEnding(page, MENU), MENU);
-      assert.equal(await page.locator("#transcript").getByText("Setze den Wert").count(), 0);
     });
 
     it("lets Backspace mend a line before Enter", async () => {

@@ -1,6 +1,5 @@
 // A plain static server for the tests, on 127.0.0.1 and a free port: the page's files with
-// their types and nothing else, no special headers. It can be stopped and started again on the
-// same port, as a host that goes away.
+// their types and nothing else, no special headers.
 
 import { readFile } from "node:fs/promises";
 import { createServer } from "node:http";
@@ -14,9 +13,7 @@ const TYPES = {
 };
 
 export async function startServer(folder) {
-  const requests = [];
   const server = createServer(async (request, response) => {
-    requests.push(request.url);
     const path = new URL(request.url, "http://localhost").pathname;
     const file = normalize(join(folder, path === "/" ? "index.html" : path));
     try {
@@ -33,7 +30,6 @@ export async function startServer(folder) {
   const { port } = server.address();
   return {
     origin: `http://127.0.0.1:${port}`,
-    requests,
     stop: () => new Promise((resolve) => server.close(resolve)),
   };
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Standard output on a descriptor, for every system whose terminals work as POSIX terminals do:
-// POSIX itself, and WASI, whose runtime hands the bytes to a terminal of its own. A terminal
-// stands in for the Windows console: it is shown the program's code page 850 bytes as the
-// characters they stand for, in its own character set, with the line ends its driver expects.
-// Anything else gets the program's bytes as they are.
+// Standard input and standard output on descriptors, for every system whose terminals work as
+// POSIX terminals do: POSIX itself, and WASI, whose runtime hands the bytes to a terminal of its
+// own. A terminal stands in for the Windows console: it is shown the program's code page 850
+// bytes as the characters they stand for, in its own character set, with the line ends its
+// driver expects. Anything else gets the program's bytes as they are.
 
 #include <cstddef>
 #include <optional>
@@ -19,6 +19,21 @@ struct Terminal {
   // the program's own carriage return before a line feed would arrive twice, and is left out.
   bool driverAddsCarriageReturn = false;
 };
+
+// A closed or unreadable descriptor fails to be read (EBADF) and so counts as an input that has
+// ended.
+class DescriptorInput final : public ByteInput {
+ public:
+  explicit DescriptorInput(int descriptor) : descriptor_(descriptor) {}
+  std::size_t read(char* buffer, std::size_t capacity) override;
+
+ private:
+  int descriptor_;
+};
+
+// fstat: whether the descriptor is a character device (a terminal, the null device). A closed
+// one is none, and its writes fail.
+bool isCharacterDevice(int descriptor);
 
 class DescriptorOutput final : public ByteOutput {
  public:

@@ -1,4 +1,6 @@
-#include "console/posix/descriptor_output.hpp"
+#include "console/posix/descriptor_streams.hpp"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -7,6 +9,15 @@
 #include "console/posix/descriptor.hpp"
 
 namespace pokerhilfe::posix {
+
+std::size_t DescriptorInput::read(char* buffer, std::size_t capacity) {
+  return readSome(descriptor_, buffer, capacity);
+}
+
+bool isCharacterDevice(int descriptor) {
+  struct stat status {};
+  return ::fstat(descriptor, &status) == 0 && S_ISCHR(status.st_mode);
+}
 
 DescriptorOutput::DescriptorOutput(int descriptor, bool characterDevice,
                                    std::optional<Terminal> terminal)
