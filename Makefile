@@ -54,11 +54,15 @@ NODE ?= node
 WASM_PACKAGES := clang-14, lld-14, wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32 and \
   libclang-rt-14-dev-wasm32
 
-# The web page: the module made to wait for input by binaryen's wasm-opt, built into build/web;
-# its tests drive Debian's browsers with the npm packages of tests/web (npm ci there).
+# The web page: the module made to wait for input by binaryen's wasm-opt, and the home screens'
+# icons rendered by librsvg's rsvg-convert, built into build/web; its tests drive Debian's
+# browsers with the npm packages of tests/web (npm ci there), WebKit in an X server of its own.
 WASM_OPT ?= wasm-opt
+RSVG_CONVERT ?= rsvg-convert
 CHROMIUM ?= /usr/bin/chromium
 FIREFOX ?= /usr/bin/firefox-esr
+WEBKIT_DRIVER ?= /usr/bin/WebKitWebDriver
+XVFB ?= Xvfb
 WEB_TESTS := tests/web
 WEB_TEST_OUTPUT := $(BUILD_DIR)/web-tests
 
@@ -148,6 +152,12 @@ wasm_tools_missing = probe=$$(mktemp -d); \
   fi; \
   rm -rf $$probe
 
+# The same, for the web page, which needs rsvg-convert as well.
+web_tools_missing = $(wasm_tools_missing); \
+  if [ -z "$$reason" ] && ! command -v $(RSVG_CONVERT) >/dev/null 2>&1; then \
+    reason="it needs rsvg-convert (package librsvg2-bin)"; \
+  fi
+
 # The WebAssembly module (WASI), tested under Node's node:wasi: unit and system tests of the
 # module and of the module that the web page runs, and the module on a terminal.
 test-wasm:
@@ -161,7 +171,7 @@ test-wasm:
 # The web page, into build/web: index.html, which works alone, and beside it the manifest, the
 # service worker and the icon for a static host.
 web:
-	@reason=; $(wasm_tools_missing); \
+	@reason=; $(web_tools_missing); \
 	if [ -n "$$reason" ]; then echo "make web: $$reason" >&2; exit 1; fi
 	$(CMAKE) --preset web
 	$(CMAKE) --build --preset web --parallel $(JOBS)
@@ -172,7 +182,7 @@ web:
 # runner; ESLint's recommended rules. The page's module must be the very one that test-wasm
 # tests: the same bytes from the wasm preset's build.
 test-web:
-	@reason=; $(wasm_tools_missing); \
+	@reason=; $(web_tools_missing); \
 	if [ -z "$$reason" ] && { [ ! -x $(CHROMIUM) ] || [ ! -x $(FIREFOX) ] || \
 	    [ ! -d $(WEB_TESTS)/node_modules ] || [ ! -d $(GTEST_SOURCE_DIR) ]; }; then \
 	  reason="they need $(CHROMIUM) (package chromium), $(FIREFOX) (package firefox-esr),"; \
@@ -188,8 +198,9 @@ test-web:
 	$(WEB_TESTS)/node_modules/.bin/eslint --config $(WEB_TESTS)/eslint.config.js; \
 	POKERHILFE_PAGE=$(BUILD_DIR)/web POKERHILFE_MODULES=$(BUILD_DIR)/web-module \
 	POKERHILFE_WEB_TEST_OUTPUT=$(WEB_TEST_OUTPUT) CHROMIUM=$(CHROMIUM) FIREFOX=$(FIREFOX) \
+	WEBKIT_DRIVER=$(WEBKIT_DRIVER) XVFB=$(XVFB) RSVG_CONVERT=$$(command -v $(RSVG_CONVERT)) \
 	  $(NODE) --test --test-concurrency=1 $(WEB_TESTS)/*.test.mjs; \
-	echo "Screenshots: $(WEB_TEST_OUTPUT)/desktop.png, $(WEB_TEST_OUTPUT)/phone.png"
+	echo "Screenshots: $(WEB_TEST_OUTPUT)/*.png"
 
 # The build that a user or a packager makes, without presets or options: warnings stay warnings.
 # The program's system tests run against the program it built.
@@ -254,7 +265,7 @@ package:
 	else \
 	  $(call build_windows_package,$(BUILD_DIR)/packages); \
 	fi
-	@reason=; $(wasm_tools_missing); \
+	@reason=; $(web_tools_missing); \
 	if [ -n "$$reason" ]; then \
 	  if [ -n "$$CI" ]; then echo "The web page's zip FAILED: $$reason" >&2; exit 1; fi; \
 	  echo; echo "*** The web page's zip was SKIPPED: $$reason. ***"; \
@@ -272,7 +283,7 @@ package:
 PACKAGES_FIRST := $(BUILD_DIR)/reproducible/first
 PACKAGES_SECOND := $(BUILD_DIR)/reproducible/second/built/elsewhere
 test-package:
-	@reason=; $(wasm_tools_missing); \
+	@reason=; $(web_tools_missing); \
 	if ! command -v $(MINGW_CXX) >/dev/null 2>&1 || ! command -v dpkg-shlibdeps >/dev/null 2>&1 || \
 	    ! command -v lintian >/dev/null 2>&1 || ! command -v hardening-check >/dev/null 2>&1 || \
 	    ! command -v $(aarch64_CXX) >/dev/null 2>&1 || ! command -v $(armhf_CXX) >/dev/null 2>&1 || \

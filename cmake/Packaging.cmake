@@ -12,8 +12,8 @@
 #                          the one and `cpack -G DEB` in the other.
 #   Windows (.zip)         pokerhilfe.exe with a README.txt for Windows users, LICENSE.txt and
 #                          THIRD-PARTY-NOTICES.txt, with Windows line ends, side by side.
-#   the web page (.zip)    index.html, sw.js, manifest.webmanifest and icon.svg (cmake/Web.cmake)
-#                          with a README.txt, LICENSE.txt and THIRD-PARTY-NOTICES.txt, side by
+#   the web page (.zip)    index.html, sw.js, manifest.webmanifest, icon.svg and the PNG icons
+#                          (POKERHILFE_WEB_FILES, cmake/Web.cmake) with a README.txt, LICENSE.txt and THIRD-PARTY-NOTICES.txt, side by
 #                          side, as they go onto a web server.
 #
 # Documentation and manual pages are compressed with gzip -9n, as Debian's policy asks, and
@@ -29,9 +29,7 @@ if(WASI)
   set(POKERHILFE_VERSION "${PROJECT_VERSION}")
   configure_file("${pokerhilfe_dist}/web/README.txt" "${PROJECT_BINARY_DIR}/dist/README.txt" @ONLY)
   configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_BINARY_DIR}/dist/LICENSE.txt" COPYONLY)
-  install(FILES "${POKERHILFE_WEB_DIR}/index.html" "${POKERHILFE_WEB_DIR}/sw.js"
-                "${POKERHILFE_WEB_DIR}/manifest.webmanifest" "${POKERHILFE_WEB_DIR}/icon.svg"
-                "${PROJECT_BINARY_DIR}/dist/README.txt" "${PROJECT_BINARY_DIR}/dist/LICENSE.txt"
+  install(FILES ${POKERHILFE_WEB_FILES} "${PROJECT_BINARY_DIR}/dist/README.txt" "${PROJECT_BINARY_DIR}/dist/LICENSE.txt"
                 "${pokerhilfe_dist}/web/THIRD-PARTY-NOTICES.txt"
           DESTINATION . COMPONENT program)
 elseif(WIN32)

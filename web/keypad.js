@@ -2,6 +2,10 @@
 // which is all the program reads. The phone's own keyboard would offer a comma, which the
 // program does not read as a decimal point, so it is kept away while the keypad is shown
 // (inputmode "none"); the keyboard key switches to it and back.
+//
+// Whether it shows at first is the style's decision (a touch screen), made before any script
+// runs, so that nothing moves on the screen when the script comes; from then on the keypad's
+// state stands in the attribute data-keypad of the element that holds it.
 
 export class Keypad {
   #element;
@@ -20,11 +24,15 @@ export class Keypad {
     element.addEventListener("pointerdown", (event) => event.preventDefault());
   }
 
+  // Whether the style shows the keypad now.
+  isShown() {
+    return getComputedStyle(this.#element).display !== "none";
+  }
+
   // Shows the keypad and keeps the phone's keyboard away, or the other way round.
   show(shown) {
-    this.#element.hidden = !shown;
+    this.#element.parentElement.dataset.keypad = shown ? "shown" : "hidden";
     this.#entry.inputMode = shown ? "none" : "text";
-    this.#element.ownerDocument.body.classList.toggle("with-keypad", shown);
   }
 
   #press(key) {

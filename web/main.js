@@ -13,6 +13,7 @@ const transcript = document.getElementById("transcript");
 const form = document.getElementById("line");
 const entry = document.getElementById("entry");
 const status = document.getElementById("status");
+const restart = document.getElementById("restart");
 const view = new TranscriptView(transcript);
 const keypad = new Keypad(document.getElementById("keypad"), entry, form);
 const encoder = new TextEncoder();
@@ -55,7 +56,8 @@ document.getElementById("keypad-toggle").addEventListener("click", () => {
 
 async function runProgram(module) {
   view.reset();
-  status.hidden = true;
+  status.textContent = "";
+  restart.hidden = true;
   entry.disabled = false;
   entry.focus();
   host = new WasiHost({
@@ -67,23 +69,32 @@ async function runProgram(module) {
   host = null;
   view.end();
   entry.disabled = true;
-  status.hidden = false;
-  document.getElementById("restart").focus();
+  // A status region, in the page from the start, so that a screen reader says it.
+  status.textContent = "Das Programm ist beendet.";
+  restart.hidden = false;
+  restart.focus();
 }
 
-// Installed on a phone's home screen and opened without a network: a manifest and a service
-// worker beside the page, which work only where the page came over http or https.
+// Installed on a phone's home screen and opened without a network: a manifest, an icon for an
+// iPhone's home screen and a service worker beside the page, which work only where the page
+// came over http or https (the worker only in a secure context: https, or the same machine).
+// The browser asks for the worker anew at each visit, past its HTTP cache, so that a new
+// release arrives.
 function offerInstallation() {
   if (location.protocol !== "http:" && location.protocol !== "https:") return;
-  const manifest = document.createElement("link");
-  manifest.rel = "manifest";
-  manifest.href = "manifest.webmanifest";
-  document.head.append(manifest);
-  navigator.serviceWorker?.register("sw.js");
+  for (const [rel, href] of [["manifest", "manifest.webmanifest"],
+    ["apple-touch-icon", "apple-touch-icon.png"]]) {
+    const link = document.createElement("link");
+    link.rel = rel;
+    link.href = href;
+    document.head.append(link);
+  }
+  navigator.serviceWorker?.register("sw.js", { updateViaCache: "none" });
 }
 
-const module = await WebAssembly.compile(moduleBytes());
-keypad.show(matchMedia("(pointer: coarse)").matches);
-document.getElementById("restart").addEventListener("click", () => runProgram(module));
+// The keypad as the style has already shown it, before the module is compiled.
+keypad.show(keypad.isShown());
 offerInstallation();
+const module = await WebAssembly.compile(moduleBytes());
+restart.addEventListener("click", () => runProgram(module));
 runProgram(module);

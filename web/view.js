@@ -19,6 +19,9 @@ export class TranscriptView {
 
   constructor(element) {
     this.#element = element;
+    // The newest line stays in sight when the transcript's box changes size: the phone turned,
+    // its keyboard opened or closed, the page zoomed.
+    new ResizeObserver(() => this.#showNewest()).observe(element);
   }
 
   // Bytes the program wrote.
@@ -68,7 +71,11 @@ export class TranscriptView {
   #append(node) {
     this.#element.append(node);
     while (this.#element.childNodes.length > KEPT_PIECES) this.#element.firstChild.remove();
-    // The newest line in sight, as on a terminal.
+    this.#showNewest();
+  }
+
+  // The newest line in sight, as on a terminal.
+  #showNewest() {
     this.#element.scrollTop = this.#element.scrollHeight;
   }
 }

@@ -442,7 +442,8 @@ class WebZipTest(unittest.TestCase):
 
     def test_it_holds_the_page_its_files_for_a_web_server_and_the_texts(self):
         self.assertEqual(set(self.files), {
-            "index.html", "sw.js", "manifest.webmanifest", "icon.svg",
+            "index.html", "sw.js", "manifest.webmanifest", "icon.svg", "icon-192.png",
+            "icon-512.png", "icon-maskable-512.png", "apple-touch-icon.png",
             "README.txt", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt",
         })
         self.assertEqual(self.files["LICENSE.txt"], (SOURCE / "LICENSE").read_bytes())

@@ -28,6 +28,11 @@ OUTPUTS = [
     "windows/pokerhilfe-*.zip",
     "web/pokerhilfe.wasm",
     "web/page/index.html",
+    "web/page/sw.js",
+    "web/page/icon-192.png",
+    "web/page/icon-512.png",
+    "web/page/icon-maskable-512.png",
+    "web/page/apple-touch-icon.png",
     "web/pokerhilfe-*.zip",
 ]
 

@@ -1,6 +1,8 @@
 // What the browser tests share: where the page and Debian's browsers are, the page's texts as a
-// person reads them, and a watch on what a page asks the network and says in its console.
+// person reads them, and a watch on what a page asks the network, says in its console and
+// reports of its errors and its security policy.
 
+import { execFileSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -13,6 +15,21 @@ export const PAGE_FILE_URL = pathToFileURL(join(PAGE_FOLDER, "index.html")).href
 export const OUTPUT_FOLDER = resolve(process.env.POKERHILFE_WEB_TEST_OUTPUT ??
   join(ROOT, "build", "web-tests"));
 mkdirSync(OUTPUT_FOLDER, { recursive: true });
+
+// The program's modules, the plain one and the one the page runs (the web preset's build).
+export const MODULE_FOLDER = resolve(process.env.POKERHILFE_MODULES ??
+  join(ROOT, "build", "web-module"));
+export const RSVG_CONVERT = process.env.RSVG_CONVERT ?? "/usr/bin/rsvg-convert";
+
+// Builds the page as cmake/Web.cmake does, from the same module, into `folder`, with the
+// version given: another release of the page.
+export function buildPage(folder, version) {
+  execFileSync(process.execPath, [join(ROOT, "web", "build.mjs"),
+    "--module", join(MODULE_FOLDER, "pokerhilfe-async.wasm"), "--out", folder,
+    "--version", version, "--license", join(ROOT, "LICENSE"),
+    "--notices", join(ROOT, "dist", "web", "THIRD-PARTY-NOTICES.txt"),
+    "--rsvg-convert", RSVG_CONVERT]);
+}
 
 export const CHROMIUM = process.env.CHROMIUM ?? "/usr/bin/chromium";
 export const FIREFOX = process.env.FIREFOX ?? "/usr/bin/firefox-esr";
@@ -89,10 +106,10 @@ export async function waitForEnding(page, text, timeout = 10_000) {
   }
 }
 
-// Types a line and presses Enter, as a person does.
-export async function send(page, line) {
-  await page.keyboard.type(line);
-  await page.keyboard.press("Enter");
+// Types a line and presses Enter, as a person does (a tab of engines.mjs).
+export async function send(tab, line) {
+  await tab.type(line);
+  await tab.press("Enter");
 }
 
 // Records, for one page, every request that leaves the page's own origin and everything the
@@ -111,4 +128,35 @@ export function watch(page, origin) {
   });
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
   return problems;
+}
+
+// Runs in the page before its own scripts, and records there what goes wrong: an error that
+// nothing caught, a resource that did not load, a promise rejected without a handler, anything
+// the Content Security Policy blocked, and what a script writes to the console as an error or a
+// warning. (An engine without a console for its driver reports only these.)
+export function recordProblems() {
+  const problems = [];
+  window.__pokerhilfeProblems = problems;
+  addEventListener("error", (event) => {
+    const source = event.target?.src ?? event.target?.href;
+    problems.push(event.target === window ? `error: ${event.message}` : `not loaded: ${source}`);
+  }, true);
+  addEventListener("unhandledrejection", (event) => {
+    problems.push(`unhandled rejection: ${event.reason}`);
+  });
+  document.addEventListener("securitypolicyviolation", (event) => {
+    problems.push(`policy violation: ${event.effectiveDirective} ${event.blockedURI}`);
+  });
+  for (const level of ["error", "warn"]) {
+    const original = console[level];
+    console[level] = (...values) => {
+      problems.push(`console.${level}: ${values.join(" ")}`);
+      original.apply(console, values);
+    };
+  }
+}
+
+// What recordProblems found in the page that is open now.
+export function readProblems() {
+  return window.__pokerhilfeProblems ?? ["the page ran without the hook that records problems"];
 }

@@ -1,5 +1,7 @@
-// A plain static server for the tests, on 127.0.0.1 and a free port: the page's files with
-// their types and nothing else, no special headers.
+// A plain static server for the tests, on 127.0.0.1 and a free port: the files of one folder
+// with their types, and nothing else; no other headers unless a test gives them (a host's
+// caching headers, say). serve(folder) puts another folder's files in their place, as a host
+// does when a new release is uploaded.
 
 import { readFile } from "node:fs/promises";
 import { createServer } from "node:http";
@@ -10,16 +12,21 @@ const TYPES = {
   ".js": "text/javascript; charset=utf-8",
   ".webmanifest": "application/manifest+json",
   ".svg": "image/svg+xml",
+  ".png": "image/png",
 };
 
-export async function startServer(folder) {
+export async function startServer(folder, { headers = {} } = {}) {
+  let served = folder;
   const server = createServer(async (request, response) => {
     const path = new URL(request.url, "http://localhost").pathname;
-    const file = normalize(join(folder, path === "/" ? "index.html" : path));
+    const file = normalize(join(served, path === "/" ? "index.html" : path));
     try {
-      if (!file.startsWith(folder)) throw new Error("outside the folder");
+      if (!file.startsWith(served)) throw new Error("outside the folder");
       const body = await readFile(file);
-      response.writeHead(200, { "Content-Type": TYPES[extname(file)] ?? "application/octet-stream" });
+      response.writeHead(200, {
+        "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
+        ...headers,
+      });
       response.end(body);
     } catch {
       response.writeHead(404, { "Content-Type": "text/plain" });
@@ -30,6 +37,12 @@ export async function startServer(folder) {
   const { port } = server.address();
   return {
     origin: `http://127.0.0.1:${port}`,
-    stop: () => new Promise((resolve) => server.close(resolve)),
+    serve: (newFolder) => {
+      served = newFolder;
+    },
+    stop: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }

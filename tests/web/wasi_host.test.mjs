@@ -5,19 +5,16 @@
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
+import { join } from "node:path";
 import { it } from "node:test";
-import { fileURLToPath } from "node:url";
 
 import { WasiHost } from "../../web/wasi_host.js";
-import { MENU, POT, betTo } from "./browsers.mjs";
+import { MENU, MODULE_FOLDER, POT, betTo } from "./browsers.mjs";
 
-const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), "..", "..");
-const MODULES = resolve(process.env.POKERHILFE_MODULES ?? join(ROOT, "build", "web-module"));
 const CLEAR = "\u001b[H\u001b[2J\u001b[3J";
 
 async function compile(name) {
-  return WebAssembly.compile(readFileSync(join(MODULES, name)));
+  return WebAssembly.compile(readFileSync(join(MODULE_FOLDER, name)));
 }
 
 // A host whose output is collected as text, CR LF as written, and which records the text at
