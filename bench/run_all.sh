@@ -3,7 +3,7 @@
 # build/bench) and runs the benchmarks of the whole program (a long scripted session, the
 # start-up time, a single very long line), each against its baseline from the same run; then
 # the WebAssembly module's size and start-up under Node (preset "bench-wasm"), and the web
-# page's weight, start and answer in headless Chromium.
+# page's weight, start and answer in headless Chromium, Firefox and WebKit.
 #
 # Run it on an otherwise idle machine: the figures are wall times.
 set -euo pipefail
@@ -27,12 +27,14 @@ python3 bench/run_wasm_bench.py --module build/bench-wasm/pokerhilfe.wasm \
   --minimal-menu build/bench-wasm/bench/minimal_menu.wasm
 
 # The web page in headless Chromium, against a floor page with the same host and view whose
-# module only writes the menu (see make test-web for what it needs).
+# module only writes the menu, and in the three engines side by side (see make test-web for
+# what it needs).
 echo
 if ! make --no-print-directory web >/dev/null 2>&1 || [ ! -d tests/web/node_modules ]; then
   echo "The web page was not measured: its tools are missing (see make test-web)."
   exit 0
 fi
 node web/build.mjs --module build/bench-wasm/bench/minimal_menu.wasm --out build/bench-web/floor \
-  --version floor --license LICENSE --notices dist/web/THIRD-PARTY-NOTICES.txt
+  --version floor --license LICENSE --notices dist/web/THIRD-PARTY-NOTICES.txt \
+  --rsvg-convert "$(command -v rsvg-convert)"
 node bench/run_web_bench.mjs --page build/web --floor build/bench-web/floor
