@@ -2,12 +2,30 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 
 namespace pokerhilfe {
 
 namespace {
 
 constexpr std::uint64_t kLimbMask = 0xFFFF'FFFF;
+
+// The contract of the operations (big_unsigned.hpp): where it does not hold, the program stops
+// at once with the reason, before anything is written past the limbs.
+[[noreturn]] void stopBecause(const char* reason) {
+  // Whether the reason could be written or not, the program stops.
+  (void)std::fputs("pokerhilfe: BigUnsigned: ", stderr);
+  (void)std::fputs(reason, stderr);
+  (void)std::fputc('\n', stderr);
+  std::abort();
+}
+
+void require(bool holds, const char* reason) {
+  if (!holds) [[unlikely]] {
+    stopBecause(reason);
+  }
+}
 
 }  // namespace
 
@@ -20,8 +38,11 @@ BigUnsigned::BigUnsigned(std::uint64_t value) {
 
 BigUnsigned::BigUnsigned(std::span<const std::uint32_t> limbs) {
   used_ = std::min(limbs.size(), kLimbs);
+  require(std::all_of(limbs.begin() + static_cast<std::ptrdiff_t>(used_), limbs.end(),
+                      [](std::uint32_t limb) { return limb == 0; }),
+          "a number of more than 1280 bits");
   std::copy_n(limbs.begin(), used_, limbs_.begin());
-  trim();
+  trim();  // leading zero limbs are not in use
 }
 
 int BigUnsigned::bitLength() const {
@@ -36,10 +57,15 @@ void BigUnsigned::multiply(std::uint32_t factor) {
     limbs_[i] = static_cast<std::uint32_t>(product);
     carry = product >> 32;
   }
-  if (carry != 0) limbs_[used_++] = static_cast<std::uint32_t>(carry);
+  if (carry != 0) {
+    require(used_ < kLimbs, "a product of more than 1280 bits");
+    limbs_[used_++] = static_cast<std::uint32_t>(carry);
+  }
+  trim();  // a factor of 0
 }
 
 void BigUnsigned::multiplyByPowerOfTen(std::int64_t exponent) {
+  require(exponent >= 0, "a negative power of ten");
   constexpr std::uint32_t kTenToTheNinth = 1'000'000'000;  // the largest power of ten below 2^32
   for (; exponent >= 9; exponent -= 9) multiply(kTenToTheNinth);
   std::uint32_t rest = 1;
@@ -48,10 +74,13 @@ void BigUnsigned::multiplyByPowerOfTen(std::int64_t exponent) {
 }
 
 void BigUnsigned::shiftLeft(int bits) {
+  require(bits >= 0 && bits <= kBits - bitLength(), "a shift to more than 1280 bits");
   if (used_ == 0) return;
   const auto whole = static_cast<std::size_t>(bits / 32);
   const int part = bits % 32;
-  used_ += whole + 1;
+  // One limb more for the bits shifted out of the top limb, where there is one: the result
+  // has kBits bits or fewer, so a limb beyond the last would be 0.
+  used_ = std::min(used_ + whole + 1, kLimbs);
   for (std::size_t i = used_; i-- > 0;) {
     std::uint32_t limb = 0;
     if (i >= whole) {
@@ -70,6 +99,7 @@ void BigUnsigned::shiftLeft(int bits) {
 // as a negative rest, which adding the divisor back mends.
 std::uint64_t BigUnsigned::divideBy(const BigUnsigned& divisor) {
   const std::size_t n = divisor.used_;
+  require(n != 0, "a division by 0");
   if (used_ < n) return 0;  // fewer limbs than the divisor: the quotient is 0
   if (divisor.isPowerOfTwo()) return shiftOut(static_cast<std::size_t>(divisor.bitLength() - 1));
   const int shift = std::countl_zero(divisor.limbs_[n - 1]);
@@ -82,6 +112,7 @@ std::uint64_t BigUnsigned::divideBy(const BigUnsigned& divisor) {
       --digit;
       addBack(u, v, j, n);
     }
+    require((quotient >> 32) == 0, "a quotient of 2^64 or more");
     quotient = (quotient << 32) | digit;
   }
   // The remainder is what is left of u, shifted back.
@@ -113,6 +144,7 @@ bool BigUnsigned::isPowerOfTwo() const {
 // Division by 2^k, the divisor of every whole number: a shift. The quotient is the bits from k
 // on, at most 64 of them, and the remainder the bits below k.
 std::uint64_t BigUnsigned::shiftOut(std::size_t k) {
+  require(bitLength() <= static_cast<int>(k) + 64, "a quotient of 2^64 or more");
   const std::size_t whole = k / 32;
   const auto part = static_cast<int>(k % 32);
   const std::uint64_t low = limbAt(whole) | (std::uint64_t{limbAt(whole + 1)} << 32);

@@ -11,16 +11,30 @@
 namespace pokerhilfe {
 
 // Least significant 32 bits first; only the limbs up to the highest one that is not 0 are in
-// use, so that the small numbers of everyday amounts cost a few steps. The largest number that
-// the conversions form is below 2^1194 (decimal_conversion.cpp and amount_format.cpp say why),
-// and the long division shifts both of its operands by fewer than 32 bits more, into one limb
-// more than that: so nothing it forms grows beyond the limbs there are.
+// use, so that the small numbers of everyday amounts cost a few steps.
+//
+// Every operation is exact for every number of up to kBits bits: products and shifts whose
+// result has kBits bits or fewer, a division whose dividend and divisor have up to kLimbs limbs.
+// The long division shifts both of its operands by fewer than 32 bits more, into one limb more
+// than a number has (Limbs), so nothing it forms grows beyond its limbs. The conversions need
+// far less: the largest number they form is below 2^1194 (decimal_conversion.cpp and
+// amount_format.cpp say why).
+//
+// The operations check what they promise, in every build, at the cost of a comparison: the
+// constructor from limbs (limbs beyond kLimbs that are not 0), multiply and
+// multiplyByPowerOfTen (a product beyond kBits bits, a negative exponent), shiftLeft (a result
+// beyond kBits bits, a negative shift) and divideBy (a divisor of 0, a quotient of 2^64 or
+// more). Where a check fails, the operation writes why to standard error and stops the program
+// (std::abort) at once, instead of writing past its limbs or giving a wrong number: a caller
+// that asks for it has a fault to mend.
 class BigUnsigned {
  public:
   static constexpr std::size_t kLimbs = 40;
+  static constexpr int kBits = 32 * static_cast<int>(kLimbs);
 
   explicit BigUnsigned(std::uint64_t value);
-  // From limbs, least significant first: at most kLimbs of them.
+  // From limbs, least significant first: the same number as any other way of making it. Limbs
+  // beyond kLimbs must be 0.
   explicit BigUnsigned(std::span<const std::uint32_t> limbs);
 
   // The limbs in use, least significant first; none for 0.
@@ -32,6 +46,7 @@ class BigUnsigned {
   void multiply(std::uint32_t factor);
   // Times 10^exponent, for an exponent of 0 or more.
   void multiplyByPowerOfTen(std::int64_t exponent);
+  // Times 2^bits, for bits of 0 or more.
   void shiftLeft(int bits);
 
   // Divides this by `divisor`, which is not 0, and leaves the remainder here; returns the

@@ -1,7 +1,9 @@
 // The long division of BigUnsigned against GMP, a big-number arithmetic of its own: quotient and
 // remainder must be GMP's for random operands, and for operands built so that each rare step of
 // the division is needed. Random operands alone almost never need them: the add-back comes
-// about once in 2^31 quotient limbs.
+// about once in 2^31 quotient limbs. Then the limit that BigUnsigned states: operands of 39 and
+// 40 limbs, a division by every power of two up to 2^1279, and shifts and products to exactly
+// 1280 bits, each against GMP.
 //
 // A quotient limb is estimated from the top limbs of the rest it is taken from (Knuth, The Art
 // of Computer Programming, vol. 2, 4.3.1, with the divisor shifted so that its top bit is set):
@@ -325,6 +327,96 @@ TEST(BigUnsignedDivision, EveryCorrectionOfTheEstimateIsNeededAndDividesAsGmp) {
   EXPECT_GE(needs.thirdLimbDecides, kMany);
   EXPECT_GE(needs.addBackAtTheFirstStep, kMany);
   EXPECT_GE(needs.addBackAtTheLastStep, kMany);
+}
+
+// ---------------------------------------------------------------------------------------------
+// At the limit: every operation exact for numbers of up to 1280 bits.
+
+::testing::AssertionResult isGmps(const BigUnsigned& number, const mpz_class& expected,
+                                  const std::string& what) {
+  const std::vector<std::uint32_t> limbs(number.limbs().begin(), number.limbs().end());
+  if (limbs == limbsOf(expected)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << what << ": " << limbs.size() << " limbs, GMP: 0x" << expected.get_str(16);
+}
+
+TEST(BigUnsignedAtTheLimit, OperandsOfThirtyNineAndFortyLimbsDivideAsGmp) {
+  Operands operands(1280);
+  std::vector<Division> divisions;
+  while (divisions.size() < 60'000) {
+    const std::size_t n = BigUnsigned::kLimbs - operands.below(3);  // 38, 39 or 40 limbs
+    mpz_class divisor = operands.below(2) == 0 ? operands.divisor(n) : operands.number(n);
+    if (divisor == 0) continue;
+    Division division;
+    if (operands.below(4) == 0 && n >= 3 && divisor % power(n - 2) != 0) {
+      // A rest that needs the add-back, as the only quotient limb of a 40-limb division.
+      division = {restNeedingAddBack(divisor, operands.limb() % (kBase - 1), operands), divisor};
+    } else {
+      // A quotient of up to two limbs at their edges, as far as the dividend keeps to 40 limbs.
+      const mpz_class quotient = operands.number(operands.below(3));
+      division = {quotient * divisor + operands.below(divisor), divisor};
+    }
+    if (!withinLimits(division)) continue;
+    divisions.push_back(operands.below(4) == 0 ? unnormalised(division, operands) : division);
+  }
+  std::size_t fullDividends = 0;
+  std::size_t fullDivisors = 0;
+  for (const Division& division : divisions) {
+    EXPECT_TRUE(dividesAsGmp(division));
+    fullDividends += limbCount(division.dividend) == BigUnsigned::kLimbs ? 1 : 0;
+    fullDivisors += limbCount(division.divisor) == BigUnsigned::kLimbs ? 1 : 0;
+  }
+  EXPECT_GE(fullDividends, 10'000U);
+  EXPECT_GE(fullDivisors, 5'000U);
+}
+
+TEST(BigUnsignedAtTheLimit, DivisionsByEveryPowerOfTwoUpTo1279DivideAsGmp) {
+  Operands operands(1279);
+  const mpz_class limit = power(BigUnsigned::kLimbs);
+  for (int k = 0; k < BigUnsigned::kBits; ++k) {
+    const mpz_class divisor = mpz_class(1) << static_cast<mp_bitcnt_t>(k);
+    // Dividends whose quotient fits 64 bits, of up to 1280 bits: random ones, the largest, and
+    // one with every limb at an edge.
+    const mpz_class bound = std::min<mpz_class>(divisor << 64, limit);
+    std::vector<mpz_class> dividends = {bound - 1, operands.number(BigUnsigned::kLimbs) % bound};
+    for (int i = 0; i < 8; ++i) dividends.push_back(operands.below(bound));
+    for (const mpz_class& dividend : dividends) {
+      EXPECT_TRUE(dividesAsGmp({dividend, divisor})) << "2^" << k;
+    }
+  }
+}
+
+TEST(BigUnsignedAtTheLimit, ShiftsAndProductsUpToExactly1280BitsAreGmps) {
+  Operands operands(2026);
+  const mpz_class limit = power(BigUnsigned::kLimbs);
+  for (int i = 0; i < 40'000; ++i) {
+    const auto bits = static_cast<int>(1 + operands.below(BigUnsigned::kBits));
+    const mpz_class value = (operands.number(BigUnsigned::kLimbs) % (mpz_class(1) << bits)) |
+                            (mpz_class(1) << (bits - 1));  // exactly `bits` bits
+    // A shift to exactly 1280 bits, and one to fewer.
+    for (const int shift : {BigUnsigned::kBits - bits,
+                            static_cast<int>(operands.below(BigUnsigned::kBits - bits + 1))}) {
+      BigUnsigned shifted(limbsOf(value));
+      shifted.shiftLeft(shift);
+      EXPECT_TRUE(isGmps(shifted, value << static_cast<mp_bitcnt_t>(shift),
+                         "a shift by " + std::to_string(shift)));
+    }
+    // A product with a factor, and with a power of ten, where they fit.
+    const auto factor = static_cast<std::uint32_t>(operands.limb());
+    if (value * static_cast<unsigned long>(factor) < limit) {
+      BigUnsigned product(limbsOf(value));
+      product.multiply(factor);
+      EXPECT_TRUE(isGmps(product, value * static_cast<unsigned long>(factor), "a product"));
+    }
+    const auto exponent = static_cast<std::int64_t>(operands.below(40));
+    mpz_class tenToThe;
+    mpz_ui_pow_ui(tenToThe.get_mpz_t(), 10, static_cast<unsigned long>(exponent));
+    if (value * tenToThe < limit) {
+      BigUnsigned product(limbsOf(value));
+      product.multiplyByPowerOfTen(exponent);
+      EXPECT_TRUE(isGmps(product, value * tenToThe, "times 10^" + std::to_string(exponent)));
+    }
+  }
 }
 
 }  // namespace
