@@ -152,11 +152,27 @@ SET_NON_BLOCKING = (
 )
 
 
+def process_state(pid):
+    """The state letter of a process (R running, S sleeping, Z ended, ...); None once it is
+    gone."""
+    try:
+        stat = Path(f"/proc/{pid}/stat").read_text()
+    except FileNotFoundError:
+        return None
+    return stat.rsplit(")", 1)[1].split()[0]  # after the command name, which may hold blanks
+
+
 class NonBlockingTerminalTest(WithTerminal):
     def test_a_non_blocking_standard_input_waits_for_the_user(self):
         self.start_shell(f'{SET_NON_BLOCKING}; exec "$PROGRAM"')
         self.assert_screen(MENU)
-        time.sleep(0.5)  # long enough for a program that took "no bytes yet" for the end
+        # The menu is written, and the program reads: it finds no bytes yet. A program that
+        # took that for the end would end now; this one must wait, asleep, for the user. The
+        # test types nothing before the program sleeps or has ended, however long that takes
+        # on a busy machine.
+        pid = int(self.terminal.format("#{pane_pid}"))
+        wait_for(lambda: process_state(pid) if not self.terminal.program_ended() else "ended",
+                 lambda state: state in ("S", "ended", None))
 
         transcript = MENU
         for line, text in (("3", AFTER_CHOICE + POT), ("30", bet_to("20"))):
@@ -234,8 +250,12 @@ class LineEndsTest(WithTerminal):
         typescript = self.temporary_directory() / "typescript"
         self.start_shell(f'exec script -q -c "$PROGRAM" {shlex.quote(str(typescript))}')
         self.assert_screen(MENU)
-        for line in ("1", "2", "3", ""):
+        for line in ("1", "2", "3"):
             self.terminal.type_line(line)
+        # The result before the Enter that clears it: the first menu looks like the next one.
+        self.assert_screen(MENU + typed("1") + AFTER_CHOICE + BIG_BLIND + typed("2") + LIMPERS
+                           + typed("3") + raise_to("14"))
+        self.terminal.press_enter()
         self.assert_screen(MENU)
         self.terminal.tmux("send-keys", "-t", SESSION, "C-d")
         self.wait_until_ended()
@@ -247,8 +267,11 @@ class LineEndsTest(WithTerminal):
 
 
 # After the program has ended, the terminal's last bytes may still be on their way to the
-# master: Linux hands them over from a work queue. Reading ends once none came for this long.
-DRAIN_QUIET_SECONDS = 0.5
+# master: Linux hands them over from a work queue, late on a busy machine. The test then writes
+# this mark to the terminal itself: the terminal keeps the order of what is written to it, so
+# once the mark has arrived, every byte the program wrote has too.
+DRAINED_MARK = b"<pokerhilfe-test: the program's bytes are all here>"
+POLL_SECONDS = 0.05
 
 
 def run_on_own_terminal(typed_bytes, term, onlcr=True, locale=None):
@@ -259,7 +282,7 @@ def run_on_own_terminal(typed_bytes, term, onlcr=True, locale=None):
 
     The test keeps the terminal's slave side open itself, so that the program's end does not
     hang up the master while bytes the program wrote are still on their way: they are read to
-    the last."""
+    the last, up to the mark the test writes after the program's end."""
     master, slave = os.openpty()
     status = None
     pid = os.fork()
@@ -288,21 +311,21 @@ def run_on_own_terminal(typed_bytes, term, onlcr=True, locale=None):
         os.write(master, typed_bytes + b"\x04")
         received = bytearray()
         deadline = time.monotonic() + DEADLINE_SECONDS
-        while time.monotonic() < deadline:
-            ready, _, _ = select.select([master], [], [], DRAIN_QUIET_SECONDS)
+        while not (status is not None and received.endswith(DRAINED_MARK)):
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not end" if status is None
+                                     else "the terminal's last bytes did not arrive")
+            if status is None:
+                ended, ended_status = os.waitpid(pid, os.WNOHANG)
+                if ended != 0:
+                    status = ended_status
+                    os.write(slave, DRAINED_MARK)
+            ready, _, _ = select.select([master], [], [], POLL_SECONDS)
             if ready:
                 received += os.read(master, 65536)
-                continue
-            if status is not None:
-                break  # ended, and nothing more came
-            ended, status = os.waitpid(pid, os.WNOHANG)
-            if ended == 0:
-                status = None
-        if status is None:
-            raise AssertionError("the program did not end")
         if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
             raise AssertionError(f"the program ended with status {status}")
-        return bytes(received)
+        return bytes(received[:-len(DRAINED_MARK)])
     finally:
         if status is None:
             os.kill(pid, 9)
