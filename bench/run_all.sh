@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and the baseline of its start-up with the preset "bench" (Release, in
 # build/bench) and runs the benchmarks of the whole program (a long scripted session, the
-# start-up time, a single very long line), each against its baseline from the same run; then
+# start-up time, a single very long line), each against its baseline from the same run, and the
+# amount writer over the whole range of a double against everyday amounts; then
 # the WebAssembly module's size and start-up under Node (preset "bench-wasm"), and the web
 # page's weight, start and answer in headless Chromium, Firefox and WebKit.
 #
@@ -15,6 +16,10 @@ cmake --build --preset bench --parallel 2 >/dev/null
 python3 bench/run_program_bench.py --program build/bench/pokerhilfe \
   --minimal-menu build/bench/bench/minimal_menu --session-in-c build/bench/bench/session_in_c \
   --session-floor build/bench/bench/session_floor
+
+# The amount writer over every binary exponent of a double, against everyday amounts.
+echo
+build/bench/bench/amount_format_bench
 
 # The WebAssembly module, where its toolchain is there (make test-wasm says what it needs).
 echo

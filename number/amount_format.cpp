@@ -30,6 +30,7 @@ struct SixDigits {
 struct Scaled {
   std::uint64_t whole = 0;
   int restAgainstHalf = 0;
+  bool restIsZero = false;
 };
 
 Scaled scaled(binary64::Units value, int exponent) {
@@ -47,8 +48,21 @@ Scaled scaled(binary64::Units value, int exponent) {
     denominator.multiplyByPowerOfTen(-power);
   }
   const std::uint64_t whole = numerator.divideBy(denominator);  // numerator: the rest
+  const bool restIsZero = numerator.bitLength() == 0;
   numerator.shiftLeft(1);
-  return {whole, compare(numerator, denominator)};
+  return {whole, compare(numerator, denominator), restIsZero};
+}
+
+// The same value scaled by one power of ten less, a tenth of it: the last digit of the whole
+// part goes into the rest, in front of the old rest r (0 <= r < 1). The new rest is
+// (digit + r) / 10, which against one half is digit + r against 5: below for a digit below 5,
+// above for one above 5, and for a 5 exactly half where r is 0 and above otherwise. No
+// big-number work: a second scaling by a power of ten would cost as much as the first.
+Scaled tenthOf(Scaled six) {
+  const auto digit = static_cast<int>(six.whole % 10);
+  int restAgainstHalf = digit < 5 ? -1 : 1;
+  if (digit == 5 && six.restIsZero) restAgainstHalf = 0;
+  return {six.whole / 10, restAgainstHalf, digit == 0 && six.restIsZero};
 }
 
 // The decimal exponent of the value's first digit, estimated from its binary one: with
@@ -65,9 +79,10 @@ int estimatedExponent(binary64::Units value) {
 SixDigits roundedToSixDigits(binary64::Units value) {
   int exponent = estimatedExponent(value);
   Scaled six = scaled(value, exponent);
-  // Fewer than six digits before the point: the first digit stands lower. More: higher.
+  // Fewer than six digits before the point: the first digit stands lower. More: higher, and
+  // the estimate was low, which it is for about half of all values.
   while (six.whole < kSmallestOfSixDigits) six = scaled(value, --exponent);
-  while (six.whole >= kSmallestOfSevenDigits) six = scaled(value, ++exponent);
+  for (; six.whole >= kSmallestOfSevenDigits; ++exponent) six = tenthOf(six);
   // To nearest, and a tie to the even last digit.
   const bool roundUp = six.restAgainstHalf > 0 || (six.restAgainstHalf == 0 && six.whole % 2 != 0);
   std::uint64_t digits = six.whole + (roundUp ? 1 : 0);
