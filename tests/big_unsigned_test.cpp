@@ -100,12 +100,7 @@ TEST(BigUnsigned, DividesFortyLimbsByFortyLimbsAndByTheLargestPowerOfTwo) {
 
 #if GTEST_HAS_DEATH_TEST
 
-class BigUnsignedPastTheLimit : public ::testing::Test {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
-
-TEST_F(BigUnsignedPastTheLimit, StopsTheProgramWithTheReason) {
+TEST(BigUnsignedPastTheLimit, StopsTheProgramWithTheReason) {
   EXPECT_DEATH(twoToThe(BigUnsigned::kBits), "BigUnsigned: a shift to more than 1280 bits");
   EXPECT_DEATH(
       {
