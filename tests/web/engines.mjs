@@ -13,8 +13,9 @@
 //
 // As a phone: launchEngine(engine, { touch: true, fontSize: 24 }) gives a touch screen (a
 // coarse pointer) and the reader's own default font size; open(url, { width, height }) and
-// tab.resize(width, height) set the viewport in CSS pixels, tab.click(selector) taps. Chromium and Firefox only: WebKit's
-// window is never narrower than 447 px and has no touch screen here.
+// tab.resize(width, height) set the viewport in CSS pixels, tab.click(selector) taps.
+// Chromium and Firefox only: WebKit's window is never narrower than 447 px and has no touch
+// screen here.
 //
 // The problems of a tab: recordProblems (browsers.mjs) runs in the page before its own scripts,
 // and where the driver passes the console and the network (Chromium, Firefox), watch adds
@@ -38,7 +39,7 @@ import { launchWebKit } from "./webkit.mjs";
 export const ENGINES = ["Chromium", "Firefox", "WebKit"];
 
 // Firefox as a person's, with none of its own connections to any host.
-export const FIREFOX_OPTIONS = {
+const FIREFOX_OPTIONS = {
   browser: "firefox",
   executablePath: FIREFOX,
   headless: true,
