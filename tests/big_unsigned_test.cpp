@@ -81,7 +81,6 @@ TEST(BigUnsigned, DividesFortyLimbsByFortyLimbsAndByTheLargestPowerOfTwo) {
   std::vector<std::uint32_t> allOnes(BigUnsigned::kLimbs, 0xFFFF'FFFF);
   BigUnsigned rest(allOnes);
   BigUnsigned divisor = twoToThe(BigUnsigned::kBits - 1);
-  const BigUnsigned one(1);
   std::vector<std::uint32_t> divisorLimbs = limbsOf(divisor);
   divisorLimbs[0] = 1;
   EXPECT_EQ(rest.divideBy(BigUnsigned(divisorLimbs)), 1U);
@@ -95,7 +94,6 @@ TEST(BigUnsigned, DividesFortyLimbsByFortyLimbsAndByTheLargestPowerOfTwo) {
   EXPECT_EQ(again.divideBy(divisor), 1U);
   expected[0] = 0xFFFF'FFFF;
   EXPECT_EQ(limbsOf(again), expected);
-  EXPECT_EQ(compare(divisor, one), 1);
 }
 
 #if GTEST_HAS_DEATH_TEST

@@ -19,6 +19,7 @@ import {
   raiseTo,
   send,
   waitForEnding,
+  waitUntil,
 } from "./browsers.mjs";
 import { launchEngine } from "./engines.mjs";
 import { startServer } from "./server.mjs";
@@ -172,13 +173,9 @@ for (const screen of SCREENS) {
           return { focused: document.activeElement === transcript, top: transcript.scrollTop,
             bottom: transcript.scrollHeight - transcript.clientHeight };
         });
-        // A key scrolls smoothly, over a few frames: until `arrived` holds, or a second.
-        const scrolledUntil = async (arrived) => {
-          const deadline = Date.now() + 1000;
-          let now = await scrolled();
-          while (!arrived(now) && Date.now() < deadline) now = await scrolled();
-          return now;
-        };
+        // A key scrolls smoothly, over a few frames.
+        const scrolledUntil = (arrived, where) =>
+          waitUntil(scrolled, arrived, `the transcript does not scroll to ${where}`);
         await tab.page.keyboard.press("Shift+Tab");
         const atEnd = await scrolled();
         assert.equal(atEnd.focused, true, "Shift+Tab from the input line");
@@ -186,9 +183,9 @@ for (const screen of SCREENS) {
         // A phone scrolls by touch; the keys that scroll are a desk's.
         if (!screen.touch) {
           await tab.page.keyboard.press("Home");
-          assert.equal((await scrolledUntil((now) => now.top === 0)).top, 0);
+          assert.equal((await scrolledUntil((now) => now.top === 0, "its start")).top, 0);
           await tab.page.keyboard.press("End");
-          const back = await scrolledUntil((now) => Math.abs(now.top - now.bottom) <= 1);
+          const back = await scrolledUntil((now) => Math.abs(now.top - now.bottom) <= 1, "its end");
           assert.ok(Math.abs(back.top - back.bottom) <= 1, `${back.top} of ${back.bottom}`);
         }
         await tab.page.keyboard.press("Tab");

@@ -92,18 +92,22 @@ export function transcriptOf(page, { withTyped = true } = {}) {
   }, withTyped);
 }
 
-// Waits until the transcript ends with `text`: the program has written it and waits. (Polled
-// with evaluate, which Playwright and Puppeteer both have alike.)
-export async function waitForEnding(page, text, timeout = 10_000) {
+// Calls `probe` until `accept` takes what it returns, and returns that; fails with `what` and
+// the last value after `timeout` milliseconds. (Polled, as every driver can.)
+export async function waitUntil(probe, accept, what, timeout = 10_000) {
   const deadline = Date.now() + timeout;
   for (;;) {
-    const shown = await transcriptOf(page);
-    if (shown.endsWith(text)) return shown;
-    if (Date.now() > deadline) {
-      throw new Error(`the transcript does not end with ${JSON.stringify(text)}: ${JSON.stringify(shown)}`);
-    }
+    const value = await probe();
+    if (accept(value)) return value;
+    if (Date.now() > deadline) throw new Error(`${what}: ${JSON.stringify(value)}`);
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
+}
+
+// Waits until the transcript ends with `text`: the program has written it and waits.
+export function waitForEnding(page, text, timeout = 10_000) {
+  return waitUntil(() => transcriptOf(page), (shown) => shown.endsWith(text),
+    `the transcript does not end with ${JSON.stringify(text)}`, timeout);
 }
 
 // Types a line and presses Enter, as a person does (a tab of engines.mjs).

@@ -25,13 +25,14 @@ import {
   send,
   transcriptOf,
   waitForEnding,
+  waitUntil,
 } from "./browsers.mjs";
 import { launchEngine } from "./engines.mjs";
 import { startServer } from "./server.mjs";
 
 // The menu, the choice as typed and the line end the program writes after it: the start of
 // every screen.
-export function chosen(choice) {
+function chosen(choice) {
   return `${MENU}${choice}\n\n`;
 }
 
@@ -211,10 +212,7 @@ export function describeDialogue(engine, more = () => {}) {
   });
 }
 
-async function waitForStatus(tab, text, timeout = 10_000) {
-  const deadline = Date.now() + timeout;
-  while ((await tab.evaluate(() => document.getElementById("status").textContent)) !== text) {
-    if (Date.now() > deadline) throw new Error(`the status does not say ${JSON.stringify(text)}`);
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
+function waitForStatus(tab, text) {
+  return waitUntil(() => tab.evaluate(() => document.getElementById("status").textContent),
+    (shown) => shown === text, `the status does not say ${JSON.stringify(text)}`);
 }

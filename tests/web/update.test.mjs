@@ -10,7 +10,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, it } from "node:test";
 
-import { MENU, PAGE_FOLDER, buildPage, waitForEnding } from "./browsers.mjs";
+import { MENU, PAGE_FOLDER, buildPage, waitForEnding, waitUntil } from "./browsers.mjs";
 import { launchEngine } from "./engines.mjs";
 import { startServer } from "./server.mjs";
 
@@ -26,17 +26,12 @@ function versionShown(tab) {
 
 // The caches the page's service worker keeps, once the worker that controls the page has kept
 // one and no other: after an installation, and after the activation that drops the old one.
-async function cachesOnceSettled(tab, expected, timeout = 20_000) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const names = await tab.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      return navigator.serviceWorker.controller ? caches.keys() : [];
-    });
-    if (names.length === 1 && names[0] === expected) return names;
-    if (Date.now() > deadline) throw new Error(`the caches are ${names}, not ${expected}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
+function cachesOnceSettled(tab, expected) {
+  return waitUntil(() => tab.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return navigator.serviceWorker.controller ? caches.keys() : [];
+  }), (names) => names.length === 1 && names[0] === expected, `the caches are not ${expected}`,
+  20_000);
 }
 
 function cacheOf(folder) {

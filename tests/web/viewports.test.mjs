@@ -79,7 +79,7 @@ async function assertInSight(tab, texts) {
 // The page's layout as a person meets it: sideways scrolling, words broken in two, the
 // smallest text and every key too small to hit.
 function layoutOf(tab) {
-  return tab.evaluate(() => {
+  return tab.evaluate((smallestKey) => {
     const root = document.documentElement;
     const transcript = document.getElementById("transcript");
     const broken = [];
@@ -100,7 +100,7 @@ function layoutOf(tab) {
     const small = [...document.querySelectorAll("main button, #entry")].filter(shown)
       .map((element) => ({ name: element.textContent || element.id,
         ...element.getBoundingClientRect().toJSON() }))
-      .filter((box) => box.width < 44 || box.height < 44)
+      .filter((box) => box.width < smallestKey || box.height < smallestKey)
       .map((box) => `${box.name}: ${box.width} x ${box.height}`);
     return {
       sideways: root.scrollWidth > root.clientWidth || transcript.scrollWidth > transcript.clientWidth,
@@ -108,7 +108,7 @@ function layoutOf(tab) {
       smallestText: Math.min(...sizes),
       small,
     };
-  });
+  }, SMALLEST_KEY);
 }
 
 // "abc", then a tap on the input line, which opens the phone's own keyboard.
